@@ -1,0 +1,218 @@
+# One helper per kind of target, so that every library, test, benchmark and
+# fuzzer of the tree is set up the same way.
+
+include(CMakePackageConfigHelpers)
+include(GenerateExportHeader)
+
+set(QUARTET_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+# The strict warning set is the project's own: it is linked privately, inside
+# BUILD_INTERFACE, and never reaches a consumer.
+add_library(quartet_warnings INTERFACE)
+target_compile_options(quartet_warnings INTERFACE
+  -Wall -Wextra -Wpedantic -Wconversion -Wshadow
+  $<$<BOOL:${QUARTET_WERROR}>:-Werror>)
+
+# Installs TARGET as the CMake package PACKAGE (namespace NAMESPACE) and as
+# the pkg-config module PACKAGE. DEPENDS lists the packages its config must
+# find; REQUIRES / REQUIRES_PRIVATE are the pkg-config modules it needs.
+function(quartet_package target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "PACKAGE;NAMESPACE;DESCRIPTION;PC_LIBS"
+    "DEPENDS;REQUIRES;REQUIRES_PRIVATE")
+  if(NOT QUARTET_INSTALL)
+    return()
+  endif()
+  set(pkg ${arg_PACKAGE})
+  set(pkg_dir ${CMAKE_BINARY_DIR}/cmake/${pkg})
+
+  set(QUARTET_FIND_DEPENDENCIES "")
+  foreach(dep IN LISTS arg_DEPENDS)
+    string(APPEND QUARTET_FIND_DEPENDENCIES
+      "find_dependency(${dep} CONFIG HINTS \"\${CMAKE_CURRENT_LIST_DIR}/..\")\n")
+  endforeach()
+  set(QUARTET_PACKAGE ${pkg})
+  configure_package_config_file(${QUARTET_CMAKE_DIR}/package-config.cmake.in
+    ${pkg_dir}/${pkg}-config.cmake
+    INSTALL_DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/${pkg})
+  write_basic_package_version_file(${pkg_dir}/${pkg}-config-version.cmake
+    VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+
+  list(JOIN arg_REQUIRES " " QUARTET_PC_REQUIRES)
+  list(JOIN arg_REQUIRES_PRIVATE " " QUARTET_PC_REQUIRES_PRIVATE)
+  set(QUARTET_PC_DESCRIPTION ${arg_DESCRIPTION})
+  set(QUARTET_PC_LIBS ${arg_PC_LIBS})
+  configure_file(${QUARTET_CMAKE_DIR}/package.pc.in ${CMAKE_BINARY_DIR}/pkgconfig/${pkg}.pc @ONLY)
+
+  install(TARGETS ${target} EXPORT ${pkg}-targets
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+    INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  # Build-tree export: a consumer may point ${pkg}_DIR at ${pkg_dir}.
+  export(EXPORT ${pkg}-targets NAMESPACE ${arg_NAMESPACE} FILE ${pkg_dir}/${pkg}-targets.cmake)
+  install(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  if(EXISTS ${CMAKE_CURRENT_BINARY_DIR}/include)
+    install(DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/include/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  endif()
+  install(EXPORT ${pkg}-targets NAMESPACE ${arg_NAMESPACE}
+    DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/${pkg})
+  install(FILES ${pkg_dir}/${pkg}-config.cmake ${pkg_dir}/${pkg}-config-version.cmake
+    DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/${pkg})
+  install(FILES ${CMAKE_BINARY_DIR}/pkgconfig/${pkg}.pc
+    DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endfunction()
+
+# A platform layer: header-only, target NAME with alias quartet::NAME,
+# package quartet-NAME. DEPENDS lists other layers.
+function(quartet_add_layer name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "DESCRIPTION" "DEPENDS")
+  add_library(${name} INTERFACE)
+  add_library(quartet::${name} ALIAS ${name})
+  set_target_properties(${name} PROPERTIES EXPORT_NAME ${name})
+  target_include_directories(${name} INTERFACE
+    $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include>
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+  target_compile_features(${name} INTERFACE cxx_std_20)
+  set(deps "")
+  set(pc_deps "")
+  foreach(dep IN LISTS arg_DEPENDS)
+    target_link_libraries(${name} INTERFACE quartet::${dep})
+    list(APPEND deps quartet-${dep})
+  endforeach()
+  quartet_package(${name} PACKAGE quartet-${name} NAMESPACE quartet::
+    DESCRIPTION "${arg_DESCRIPTION}" DEPENDS ${deps} REQUIRES ${deps})
+endfunction()
+
+# A deliverable: a shared library NAME built from src/*.cpp (alias NAME::NAME, package NAME) with a
+# versioned SONAME, hidden visibility, the export macro NAME_EXPORT from
+# <NAME/export.hpp> and the version query NAME::version() from
+# <NAME/version.hpp>. LAYERS are the platform layers it builds on; NEEDED are
+# deliverables it must carry as DT_NEEDED entries without calling them.
+function(quartet_add_deliverable name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "DESCRIPTION" "LAYERS;NEEDED")
+  set(gen ${CMAKE_CURRENT_BINARY_DIR}/include/${name})
+  string(TOUPPER ${name} QUARTET_LIB_UPPER)
+  set(QUARTET_LIB ${name})
+  configure_file(${QUARTET_CMAKE_DIR}/version.hpp.in ${gen}/version.hpp @ONLY)
+  configure_file(${QUARTET_CMAKE_DIR}/version.cpp.in ${CMAKE_CURRENT_BINARY_DIR}/version.cpp @ONLY)
+
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
+  add_library(${name} SHARED ${sources} ${CMAKE_CURRENT_BINARY_DIR}/version.cpp)
+  add_library(${name}::${name} ALIAS ${name})
+  generate_export_header(${name} BASE_NAME ${name} EXPORT_FILE_NAME ${gen}/export.hpp)
+  set_target_properties(${name} PROPERTIES
+    EXPORT_NAME ${name}
+    VERSION ${PROJECT_VERSION}
+    SOVERSION ${PROJECT_VERSION_MAJOR}
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON
+    INSTALL_RPATH "$ORIGIN")
+  target_include_directories(${name} PUBLIC
+    $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include>
+    $<BUILD_INTERFACE:${CMAKE_CURRENT_BINARY_DIR}/include>
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+  target_compile_features(${name} PUBLIC cxx_std_20)
+  target_link_libraries(${name} PRIVATE $<BUILD_INTERFACE:quartet_warnings>)
+
+  set(deps "")
+  foreach(layer IN LISTS arg_LAYERS)
+    target_link_libraries(${name} PUBLIC quartet::${layer})
+    list(APPEND deps quartet-${layer})
+  endforeach()
+  set(requires ${deps})
+  if(arg_NEEDED)
+    # Keep the entry even though no symbol of it is referenced.
+    target_link_options(${name} PRIVATE LINKER:--no-as-needed)
+    foreach(lib IN LISTS arg_NEEDED)
+      target_link_libraries(${name} PRIVATE ${lib}::${lib})
+      list(APPEND deps ${lib})
+    endforeach()
+  endif()
+  quartet_package(${name} PACKAGE ${name} NAMESPACE ${name}:: DESCRIPTION "${arg_DESCRIPTION}"
+    PC_LIBS "-l${name}" DEPENDS ${deps} REQUIRES ${requires} REQUIRES_PRIVATE ${arg_NEEDED})
+endfunction()
+
+# Applies the project's own build settings to a test, benchmark, example or
+# fuzz executable.
+function(quartet_executable_settings target)
+  target_compile_features(${target} PRIVATE cxx_std_20)
+  target_link_libraries(${target} PRIVATE quartet_warnings)
+endfunction()
+
+# A GoogleTest suite, one ctest per test case.
+function(quartet_add_gtest name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LIBS")
+  add_executable(${name} ${arg_SOURCES})
+  quartet_executable_settings(${name})
+  target_link_libraries(${name} PRIVATE ${arg_LIBS} testsupport GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# A Google Benchmark binary; the baseline lives in the same binary.
+function(quartet_add_benchmark name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;LIBS")
+  add_executable(${name} ${arg_SOURCES})
+  quartet_executable_settings(${name})
+  target_link_libraries(${name} PRIVATE ${arg_LIBS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
+
+# A pair of compile checks over one snippet SOURCE. Compiled as it stands it
+# must compile (ctest NAME.compiles), so a broken include cannot pass as a
+# rejection; compiled with QUARTET_REJECT defined it must fail (ctest
+# NAME.rejected), and its diagnostics must match DIAGNOSTIC when given.
+function(quartet_add_compile_check name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "SOURCE;DIAGNOSTIC" "LIBS")
+  # Never built: it only carries the snippet's usage requirements.
+  set(carrier ${name}_compile_check)
+  add_library(${carrier} OBJECT EXCLUDE_FROM_ALL ${arg_SOURCE})
+  target_link_libraries(${carrier} PRIVATE ${arg_LIBS})
+  target_compile_features(${carrier} PRIVATE cxx_std_20)
+  get_filename_component(source ${arg_SOURCE} ABSOLUTE)
+  set(common
+    -DCXX=${CMAKE_CXX_COMPILER}
+    -DSOURCE=${source}
+    "-DINCLUDES=$<JOIN:$<TARGET_PROPERTY:${carrier},INCLUDE_DIRECTORIES>,|>"
+    "-DDEFINES=$<JOIN:$<TARGET_PROPERTY:${carrier},COMPILE_DEFINITIONS>,|>")
+  add_test(NAME ${name}.compiles
+    COMMAND ${CMAKE_COMMAND} ${common} -DREJECT=OFF -P ${QUARTET_CMAKE_DIR}/compile-check.cmake)
+  add_test(NAME ${name}.rejected
+    COMMAND ${CMAKE_COMMAND} ${common} -DREJECT=ON "-DDIAGNOSTIC=${arg_DIAGNOSTIC}"
+      -P ${QUARTET_CMAKE_DIR}/compile-check.cmake)
+  set_tests_properties(${name}.compiles ${name}.rejected PROPERTIES LABELS compile-check)
+endfunction()
+
+# A fuzz harness defining LLVMFuzzerTestOneInput. With QUARTET_LIBFUZZER it is
+# a libFuzzer binary; otherwise a replay binary that runs the seed corpus
+# fuzz/corpus/NAME as a ctest.
+function(quartet_add_fuzzer name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "SOURCE" "LIBS")
+  add_executable(${name} ${arg_SOURCE})
+  quartet_executable_settings(${name})
+  target_link_libraries(${name} PRIVATE ${arg_LIBS})
+  if(QUARTET_LIBFUZZER)
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  else()
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cpp)
+  endif()
+  if(QUARTET_TESTS)
+    set(corpus ${PROJECT_SOURCE_DIR}/fuzz/corpus/${name})
+    if(QUARTET_LIBFUZZER)
+      add_test(NAME fuzz.${name} COMMAND ${name} -runs=0 ${corpus})
+    else()
+      add_test(NAME fuzz.${name} COMMAND ${name} ${corpus})
+    endif()
+    set_tests_properties(fuzz.${name} PROPERTIES LABELS fuzz)
+  endif()
+endfunction()
+
+# Adds the current directory's tests/ and bench/ when they exist and are
+# enabled.
+function(quartet_add_parts)
+  if(QUARTET_TESTS AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/tests/CMakeLists.txt)
+    add_subdirectory(tests)
+  endif()
+  if(QUARTET_BENCHMARKS AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/bench/CMakeLists.txt)
+    add_subdirectory(bench)
+  endif()
+endfunction()

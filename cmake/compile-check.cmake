@@ -1,0 +1,26 @@
+# Compiles SOURCE with CXX (syntax only) and checks the outcome; see
+# quartet_add_compile_check.
+string(REPLACE "|" ";" includes "${INCLUDES}")
+string(REPLACE "|" ";" defines "${DEFINES}")
+set(args -std=c++20 -fsyntax-only)
+foreach(dir IN LISTS includes)
+  list(APPEND args -I${dir})
+endforeach()
+foreach(def IN LISTS defines)
+  list(APPEND args -D${def})
+endforeach()
+if(REJECT)
+  list(APPEND args -DQUARTET_REJECT)
+endif()
+execute_process(COMMAND ${CXX} ${args} ${SOURCE}
+  RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT REJECT)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${SOURCE} must compile but did not:\n${output}")
+  endif()
+elseif(status EQUAL 0)
+  message(FATAL_ERROR "${SOURCE} compiled with QUARTET_REJECT but must be rejected")
+elseif(DIAGNOSTIC AND NOT output MATCHES "${DIAGNOSTIC}")
+  message(FATAL_ERROR "${SOURCE} was rejected, but without a diagnostic matching "
+    "'${DIAGNOSTIC}':\n${output}")
+endif()
