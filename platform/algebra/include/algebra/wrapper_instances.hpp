@@ -1,0 +1,187 @@
+// algebra/wrapper_instances.hpp
+//
+// The semigroup and monoid implementations of the standard wrappers of
+// algebra/wrappers.hpp.
+
+#ifndef ALGEBRA_WRAPPER_INSTANCES_HPP
+#define ALGEBRA_WRAPPER_INSTANCES_HPP
+
+#include <concepts>
+#include <limits>
+#include <optional>
+#include <utility>
+
+#include "algebra/monoid.hpp"
+#include "algebra/semigroup.hpp"
+#include "algebra/wrappers.hpp"
+
+namespace algebra {
+
+namespace detail {
+
+// A number: closed under + and *, with 0 and 1.
+template <class A>
+concept Number = requires(const A& a, const A& b) {
+  static_cast<A>(a + b);
+  static_cast<A>(a * b);
+  static_cast<A>(0);
+  static_cast<A>(1);
+};
+
+template <class A>
+concept Ordered = requires(const A& a, const A& b) {
+  { a < b } -> std::convertible_to<bool>;
+};
+
+// A type with a least and a greatest value, told by std::numeric_limits
+// (which a user may specialise for their own type).
+template <class A>
+concept Bounded =
+    Ordered<A> && std::numeric_limits<A>::is_specialized && std::numeric_limits<A>::is_bounded;
+
+// The greatest value of A; infinity where A has one, so that it stays an
+// identity for every value of A.
+template <Bounded A>
+constexpr A greatest() {
+  if constexpr (std::numeric_limits<A>::has_infinity) {
+    return std::numeric_limits<A>::infinity();
+  } else {
+    return std::numeric_limits<A>::max();
+  }
+}
+
+template <Bounded A>
+constexpr A least() {
+  if constexpr (std::numeric_limits<A>::has_infinity) {
+    return -std::numeric_limits<A>::infinity();
+  } else {
+    return std::numeric_limits<A>::lowest();
+  }
+}
+
+}  // namespace detail
+
+template <detail::Number A>
+struct SemigroupImpl<Sum<A>> {
+  static constexpr Sum<A> combine(const Sum<A>& x, const Sum<A>& y) {
+    return {static_cast<A>(x.getSum + y.getSum)};
+  }
+};
+
+template <detail::Number A>
+struct MonoidImpl<Sum<A>> {
+  static constexpr Sum<A> mempty() { return {static_cast<A>(0)}; }
+};
+
+template <detail::Number A>
+struct SemigroupImpl<Product<A>> {
+  static constexpr Product<A> combine(const Product<A>& x, const Product<A>& y) {
+    return {static_cast<A>(x.getProduct * y.getProduct)};
+  }
+};
+
+template <detail::Number A>
+struct MonoidImpl<Product<A>> {
+  static constexpr Product<A> mempty() { return {static_cast<A>(1)}; }
+};
+
+template <detail::Ordered A>
+struct SemigroupImpl<Min<A>> {
+  static constexpr Min<A> combine(const Min<A>& x, const Min<A>& y) {
+    return y.getMin < x.getMin ? y : x;
+  }
+};
+
+template <detail::Bounded A>
+struct MonoidImpl<Min<A>> {
+  static constexpr Min<A> mempty() { return {detail::greatest<A>()}; }
+};
+
+template <detail::Ordered A>
+struct SemigroupImpl<Max<A>> {
+  static constexpr Max<A> combine(const Max<A>& x, const Max<A>& y) {
+    return y.getMax < x.getMax ? x : y;
+  }
+};
+
+template <detail::Bounded A>
+struct MonoidImpl<Max<A>> {
+  static constexpr Max<A> mempty() { return {detail::least<A>()}; }
+};
+
+template <class A>
+struct SemigroupImpl<First<A>> {
+  static constexpr First<A> combine(const First<A>& x, const First<A>&) { return x; }
+};
+
+template <class A>
+struct SemigroupImpl<Last<A>> {
+  static constexpr Last<A> combine(const Last<A>&, const Last<A>& y) { return y; }
+};
+
+template <class A>
+struct SemigroupImpl<monoid::First<A>> {
+  static constexpr monoid::First<A> combine(const monoid::First<A>& x, const monoid::First<A>& y) {
+    return x.getFirst ? x : y;
+  }
+};
+
+template <class A>
+struct MonoidImpl<monoid::First<A>> {
+  static constexpr monoid::First<A> mempty() { return {std::nullopt}; }
+};
+
+template <class A>
+struct SemigroupImpl<monoid::Last<A>> {
+  static constexpr monoid::Last<A> combine(const monoid::Last<A>& x, const monoid::Last<A>& y) {
+    return y.getLast ? y : x;
+  }
+};
+
+template <class A>
+struct MonoidImpl<monoid::Last<A>> {
+  static constexpr monoid::Last<A> mempty() { return {std::nullopt}; }
+};
+
+template <Semigroup A>
+struct SemigroupImpl<Dual<A>> {
+  static constexpr Dual<A> combine(const Dual<A>& x, const Dual<A>& y) {
+    return {algebra::combine(y.getDual, x.getDual)};
+  }
+};
+
+template <Monoid A>
+struct MonoidImpl<Dual<A>> {
+  static constexpr Dual<A> mempty() { return {algebra::mempty<A>()}; }
+};
+
+template <Monoid M>
+struct SemigroupImpl<WrappedMonoid<M>> {
+  static constexpr WrappedMonoid<M> combine(const WrappedMonoid<M>& x, const WrappedMonoid<M>& y) {
+    return {algebra::mappend(x.unwrapMonoid, y.unwrapMonoid)};
+  }
+};
+
+template <Monoid M>
+struct MonoidImpl<WrappedMonoid<M>> {
+  static constexpr WrappedMonoid<M> mempty() { return {algebra::mempty<M>()}; }
+};
+
+// Composition: the right operand is applied first.
+template <class A>
+struct SemigroupImpl<Endo<A>> {
+  static Endo<A> combine(const Endo<A>& f, const Endo<A>& g) {
+    return {[f, g](A a) { return f.appEndo(g.appEndo(std::move(a))); }};
+  }
+};
+
+template <class A>
+struct MonoidImpl<Endo<A>> {
+  static Endo<A> mempty() {
+    return {[](A a) { return a; }};
+  }
+};
+
+}  // namespace algebra
+
+#endif  // ALGEBRA_WRAPPER_INSTANCES_HPP

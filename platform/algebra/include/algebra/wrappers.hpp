@@ -1,0 +1,114 @@
+// algebra/wrappers.hpp
+//
+// The standard wrappers that pick one semigroup or monoid out of the several a
+// type could have: numbers under addition or multiplication, the smaller or
+// larger of two values, the first or last of them, a flipped combine, and
+// function composition. Their semigroup and monoid implementations live in
+// algebra/wrapper_instances.hpp.
+
+#ifndef ALGEBRA_WRAPPERS_HPP
+#define ALGEBRA_WRAPPERS_HPP
+
+#include <compare>
+#include <functional>
+#include <optional>
+
+namespace algebra {
+
+// Numbers under addition; the identity is 0.
+template <class A>
+struct Sum {
+  A getSum;
+  friend constexpr bool operator==(const Sum&, const Sum&) = default;
+};
+
+// Numbers under multiplication; the identity is 1.
+template <class A>
+struct Product {
+  A getProduct;
+  friend constexpr bool operator==(const Product&, const Product&) = default;
+};
+
+// The smaller of two values (the left one on a tie); the identity is the
+// largest value of a bounded type.
+template <class A>
+struct Min {
+  A getMin;
+  friend constexpr bool operator==(const Min&, const Min&) = default;
+};
+
+// The larger of two values (the right one on a tie); the identity is the
+// smallest value of a bounded type.
+template <class A>
+struct Max {
+  A getMax;
+  friend constexpr bool operator==(const Max&, const Max&) = default;
+};
+
+// The left of two values; a semigroup without identity.
+template <class A>
+struct First {
+  A getFirst;
+  friend constexpr bool operator==(const First&, const First&) = default;
+};
+
+// The right of two values; a semigroup without identity.
+template <class A>
+struct Last {
+  A getLast;
+  friend constexpr bool operator==(const Last&, const Last&) = default;
+};
+
+// The semigroup of A with its operands swapped.
+template <class A>
+struct Dual {
+  A getDual;
+  friend constexpr bool operator==(const Dual&, const Dual&) = default;
+};
+
+namespace monoid {
+
+// The leftmost present value; the identity is the absent value.
+template <class A>
+struct First {
+  std::optional<A> getFirst;
+  friend constexpr bool operator==(const First&, const First&) = default;
+};
+
+// The rightmost present value; the identity is the absent value.
+template <class A>
+struct Last {
+  std::optional<A> getLast;
+  friend constexpr bool operator==(const Last&, const Last&) = default;
+};
+
+}  // namespace monoid
+
+// Takes the semigroup of a monoid M from M's own monoid operations.
+template <class M>
+struct WrappedMonoid {
+  M unwrapMonoid;
+  friend constexpr bool operator==(const WrappedMonoid&, const WrappedMonoid&) = default;
+};
+
+// A key with a payload. Equality and order look at the key alone, so that
+// `Min<Arg<K, V>>` / `Max<Arg<K, V>>` find the payload of the least / greatest
+// key.
+template <class A, class B>
+struct Arg {
+  A first;
+  B second;
+  friend constexpr bool operator==(const Arg& x, const Arg& y) { return x.first == y.first; }
+  friend constexpr auto operator<=>(const Arg& x, const Arg& y) { return x.first <=> y.first; }
+};
+
+// Functions from A to A under composition: the left operand is applied last.
+// Functions have no equality, so neither has Endo.
+template <class A>
+struct Endo {
+  std::function<A(A)> appEndo;
+};
+
+}  // namespace algebra
+
+#endif  // ALGEBRA_WRAPPERS_HPP

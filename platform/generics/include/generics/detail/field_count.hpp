@@ -1,0 +1,49 @@
+// generics/detail/field_count.hpp: internal, not to be included from outside.
+//
+// Counts the fields of an aggregate: the largest number of initialisers, each
+// convertible to any type, that brace-initialise it.
+
+#ifndef GENERICS_DETAIL_FIELD_COUNT_HPP
+#define GENERICS_DETAIL_FIELD_COUNT_HPP
+
+#include <cstddef>
+#include <exception>
+#include <utility>
+
+#include "generics/detail/fields.hpp"
+
+namespace generics::detail {
+
+// An initialiser for a field of any type. It only appears in unevaluated
+// operands; the body exists because some compilers instantiate it there.
+struct AnyField {
+  template <class U>
+  [[noreturn]] operator U() const noexcept {
+    std::terminate();
+  }
+};
+
+template <std::size_t>
+using AnyFieldAt = AnyField;
+
+template <class T, class Indices>
+inline constexpr bool initialisableWith = false;
+
+template <class T, std::size_t... Is>
+inline constexpr bool initialisableWith<T, std::index_sequence<Is...>> = requires {
+  T{AnyFieldAt<Is>{}...};
+};
+
+// The field count of T, or maxFields + 1 when it has more than maxFields.
+template <class T, std::size_t N = 0>
+consteval std::size_t countFields() {
+  if constexpr (N > maxFields || !initialisableWith<T, std::make_index_sequence<N + 1>>) {
+    return N;
+  } else {
+    return countFields<T, N + 1>();
+  }
+}
+
+}  // namespace generics::detail
+
+#endif  // GENERICS_DETAIL_FIELD_COUNT_HPP

@@ -1,0 +1,284 @@
+// generics/generic.hpp
+//
+// `Generic<T>` gives a type its structural representation: the shape type
+// `Rep` (see generics/shapes.hpp) and the conversions `from` (value to
+// representation) and `to` (back), with `to(from(x)) == x`.
+//
+// It is derived without any user code for
+//   - plain aggregates of up to 64 fields: M1<DataMeta<T>, M1<ConsMeta<T, 0>,
+//     X>> where X is U1 for no fields, else a balanced Prod1 tree of
+//     M1<FieldMeta<T, 0, I>, K1<field type>> leaves in field order;
+//   - std::variant: a balanced Sum1 tree over its alternatives, each a
+//     one-field alternative;
+//   - types deriving from `Uninhabited` (types without values): M1<DataMeta<T>,
+//     V1>.
+// Any other type may specialise `Generic` by hand with the same three members.
+// Aggregates whose fields are C arrays or that have base classes are not
+// reflected correctly: wrap arrays in std::array, and specialise `Generic` by
+// hand for derived records.
+
+#ifndef GENERICS_GENERIC_HPP
+#define GENERICS_GENERIC_HPP
+
+#include <concepts>
+#include <cstddef>
+#include <exception>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+#include "generics/detail/field_count.hpp"
+#include "generics/detail/fields.hpp"
+#include "generics/detail/tree.hpp"
+#include "generics/detail/type_list.hpp"
+#include "generics/meta.hpp"
+#include "generics/shapes.hpp"
+
+namespace generics {
+
+// The representation of T: `Rep`, `static Rep from(const T&)` and
+// `static T to(const Rep&)`. Empty for a type without one; specialise it for
+// your own types where the derivation does not apply.
+template <class T>
+struct Generic {};
+
+// A base that makes a type without values: `struct Never : Uninhabited {};`
+// can be copied but never constructed.
+struct Uninhabited {
+  Uninhabited() = delete;
+};
+
+template <class T>
+requires std::derived_from<T, Uninhabited>
+struct Generic<T> {
+  using Rep = M1<DataMeta<T>, V1>;
+  // Neither is ever reached: there is no value to convert.
+  [[noreturn]] static Rep from(const T&) { std::terminate(); }
+  [[noreturn]] static T to(const Rep&) { std::terminate(); }
+};
+
+namespace detail {
+
+template <class T>
+concept PlainAggregate = std::is_class_v<T> && std::is_aggregate_v<T> && !std::is_const_v<T> &&
+                         !std::is_volatile_v<T> && !std::is_base_of_v<Uninhabited, T>;
+
+template <class T>
+inline constexpr std::size_t fieldCount = countFields<T>();
+
+template <class T>
+concept WithinFieldLimit = PlainAggregate<T> &&(fieldCount<T> <= maxFields);
+
+template <class T>
+using DeclaredFields = decltype(declaredFieldTypes<fieldCount<T>>(std::declval<T&>()));
+
+template <class List>
+inline constexpr bool allObjectTypes = false;
+
+template <class... Fs>
+inline constexpr bool allObjectTypes<TypeList<Fs...>> = (std::is_object_v<Fs> && ...);
+
+// The count is exact: an aggregate with a reference field the probe cannot
+// bind would otherwise look like one with fewer fields.
+template <class T>
+concept ReflectableAggregate =
+    WithinFieldLimit<T> && initialisableWith<T, std::make_index_sequence<fieldCount<T>>> &&
+    allObjectTypes<DeclaredFields<T>>;
+
+}  // namespace detail
+
+namespace detail {
+
+template <class T, std::size_t I>
+using AggregateField = std::remove_cv_t<TypeAtT<I, DeclaredFields<T>>>;
+
+// Leaf I of the representation of the aggregate T: the field's value.
+template <class T>
+struct FieldLeaf {
+  template <std::size_t I>
+  struct At {
+    using type = M1<FieldMeta<T, 0, I>, K1<AggregateField<T, I>>>;
+  };
+};
+
+template <class T>
+consteval auto aggregateFieldsType() {
+  if constexpr (fieldCount<T> == 0) {
+    return std::type_identity<U1<>>{};
+  } else {
+    return std::type_identity<Tree<Prod1, FieldLeaf<T>::template At, 0, fieldCount<T>>>{};
+  }
+}
+
+template <class T>
+using AggregateRep =
+    M1<DataMeta<T>, M1<ConsMeta<T, 0>, typename decltype(aggregateFieldsType<T>())::type>>;
+
+}  // namespace detail
+
+template <class T>
+requires detail::ReflectableAggregate<T>
+struct Generic<T> {
+ private:
+  static constexpr std::size_t count = detail::fieldCount<T>;
+
+ public:
+  using Rep = detail::AggregateRep<T>;
+
+  static constexpr Rep from(const T& x) {
+    if constexpr (count == 0) {
+      return {{U1<>{}}};
+    } else {
+      const auto fields = detail::tieFields<count>(x);
+      return {{detail::buildProduct<0, count>([&](auto index) {
+        constexpr std::size_t i = decltype(index)::value;
+        return typename detail::FieldLeaf<T>::template At<i>::type{{std::get<i>(fields)}};
+      })}};
+    }
+  }
+
+  // Field-wise access, for operations that build a record from its fields
+  // directly: each result initialises its field in place, with no
+  // representation in between.
+  static constexpr std::size_t fieldCount = count;
+
+  template <std::size_t I>
+  static constexpr const detail::AggregateField<T, I>& field(const T& x) noexcept {
+    return std::get<I>(detail::tieFields<count>(x));
+  }
+
+  // T whose field I is make(std::integral_constant<std::size_t, I>{}).
+  template <class Make>
+  static constexpr T construct(const Make& make) {
+    return [&]<std::size_t... Is>(std::index_sequence<Is...>) {
+      return T{make(std::integral_constant<std::size_t, Is>{})...};
+    }
+    (std::make_index_sequence<count>{});
+  }
+
+  static constexpr T to(const Rep& r) {
+    return [&]<std::size_t... Is>(std::index_sequence<Is...>) {
+      return T{detail::productLeaf<Is, 0, count>(r.unM1.unM1).unM1.unK1...};
+    }
+    (std::make_index_sequence<count>{});
+  }
+  static constexpr T to(Rep&& r) {
+    return [&]<std::size_t... Is>(std::index_sequence<Is...>) {
+      return T{std::move(detail::productLeaf<Is, 0, count>(r.unM1.unM1).unM1.unK1)...};
+    }
+    (std::make_index_sequence<count>{});
+  }
+};
+
+template <class... Ts>
+struct Generic<std::variant<Ts...>> {
+ private:
+  using Variant = std::variant<Ts...>;
+  static constexpr std::size_t count = sizeof...(Ts);
+
+  template <std::size_t I>
+  struct Alternative {
+    using type =
+        M1<ConsMeta<Variant, I>, M1<FieldMeta<Variant, I, 0>,
+                                    K1<std::remove_cv_t<std::variant_alternative_t<I, Variant>>>>>;
+  };
+
+  template <std::size_t Lo, std::size_t Hi>
+  using Alternatives = detail::Tree<Sum1, Alternative, Lo, Hi>;
+
+  template <std::size_t Lo, std::size_t Hi>
+  static constexpr Alternatives<Lo, Hi> inject(const Variant& v) {
+    constexpr std::size_t mid = detail::middle(Lo, Hi);
+    if constexpr (Hi - Lo == 1) {
+      return {{{std::get<Lo>(v)}}};
+    } else if (v.index() < mid) {
+      return {L1<Alternatives<Lo, mid>>{inject<Lo, mid>(v)}};
+    } else {
+      return {R1<Alternatives<mid, Hi>>{inject<mid, Hi>(v)}};
+    }
+  }
+
+  template <std::size_t Lo, std::size_t Hi>
+  static constexpr Variant project(const Alternatives<Lo, Hi>& r) {
+    constexpr std::size_t mid = detail::middle(Lo, Hi);
+    if constexpr (Hi - Lo == 1) {
+      return Variant{std::in_place_index<Lo>, r.unM1.unM1.unK1};
+    } else if (r.value.index() == 0) {
+      return project<Lo, mid>(std::get<0>(r.value).unL1);
+    } else {
+      return project<mid, Hi>(std::get<1>(r.value).unR1);
+    }
+  }
+
+ public:
+  using Rep = M1<DataMeta<Variant>, Alternatives<0, count>>;
+
+  // Throws std::bad_variant_access for a variant without a value.
+  static constexpr Rep from(const Variant& v) { return {inject<0, count>(v)}; }
+  static constexpr Variant to(const Rep& r) { return project<0, count>(r.unM1); }
+};
+
+// T has a representation: Generic<T> gives Rep, from and to.
+template <class T>
+concept Representable = requires(const T& x, const typename Generic<T>::Rep& r) {
+  { Generic<T>::from(x) } -> std::same_as<typename Generic<T>::Rep>;
+  { Generic<T>::to(r) } -> std::same_as<T>;
+};
+
+// The representation type of T.
+template <Representable T>
+using Rep = typename Generic<T>::Rep;
+
+// The representation of x.
+template <Representable T>
+constexpr Rep<T> from(const T& x) {
+  return Generic<T>::from(x);
+}
+
+// Says why T has no representation.
+template <class T>
+requires(!Representable<T>) void from(const T&) {
+  if constexpr (std::is_union_v<T>) {
+    static_assert(!std::is_union_v<T>,
+                  "generics: a union has no representation; specialise generics::Generic for it");
+  } else if constexpr (!detail::PlainAggregate<T>) {
+    static_assert(detail::PlainAggregate<T>,
+                  "generics: only aggregates, std::variant and types deriving from "
+                  "generics::Uninhabited get a representation; specialise generics::Generic for "
+                  "this type");
+  } else if constexpr (!detail::WithinFieldLimit<T>) {
+    static_assert(detail::WithinFieldLimit<T>,
+                  "generics: the aggregate has more than 64 fields; group fields into nested "
+                  "records or specialise generics::Generic for it");
+  } else if constexpr (!detail::ReflectableAggregate<T>) {
+    static_assert(detail::ReflectableAggregate<T>,
+                  "generics: a field of reference type cannot be reflected; specialise "
+                  "generics::Generic for this type");
+  } else {
+    static_assert(Representable<T>,
+                  "generics: the specialisation of generics::Generic needs Rep, "
+                  "static Rep from(const T&) and static T to(const Rep&)");
+  }
+}
+
+// The value whose representation is r.
+template <Representable T>
+constexpr T to(const Rep<T>& r) {
+  return Generic<T>::to(r);
+}
+
+template <Representable T>
+constexpr T to(Rep<T>&& r) {
+  return Generic<T>::to(std::move(r));
+}
+
+// T gives its fields one by one (fieldCount, field<I>, construct), as the
+// derived representation of an aggregate does.
+template <class T>
+concept FieldWise = Representable<T> && requires {
+  { Generic<T>::fieldCount } -> std::convertible_to<std::size_t>;
+};
+
+}  // namespace generics
+
+#endif  // GENERICS_GENERIC_HPP
