@@ -1,0 +1,59 @@
+// tallyline: defStyle, the style most bars start from: "[===>....]" with the
+// percentage on the right, no escapes, terminal wide (50 columns when
+// unknown), a newline once complete.
+#pragma once
+
+#include <string>
+
+#include <tallyline/builtin_labels.hpp>
+#include <tallyline/label.hpp>
+#include <tallyline/records.hpp>
+#include <tallyline/style.hpp>
+
+namespace tallyline {
+
+namespace detail {
+
+// The escape that writes nothing.
+struct NoEscape {
+  template <class S>
+  std::string operator()(const Progress<S>& /*progress*/) const {
+    return {};
+  }
+};
+
+// The default style for every custom type: converts to each Style<S>. It
+// cannot be copied as itself, so `auto s = defStyle;` does not compile;
+// write `Style<S> s = defStyle;` and modify the copy.
+struct DefaultStyle {
+  constexpr DefaultStyle() noexcept = default;
+  DefaultStyle(const DefaultStyle&) = delete;
+  DefaultStyle& operator=(const DefaultStyle&) = delete;
+
+  template <class S>
+  operator Style<S>() const {  // NOLINT(google-explicit-constructor): defStyle is any Style<S>
+    return Style<S>{.styleOpen = "[",
+                    .styleClose = "]",
+                    .styleDone = U'=',
+                    .styleCurrent = U'>',
+                    .styleTodo = U'.',
+                    .stylePrefix = Label<S>{},
+                    .stylePostfix = percentage,
+                    .styleWidth = TerminalWidth{50},
+                    .styleEscapeOpen = NoEscape{},
+                    .styleEscapeClose = NoEscape{},
+                    .styleEscapeDone = NoEscape{},
+                    .styleEscapeCurrent = NoEscape{},
+                    .styleEscapeTodo = NoEscape{},
+                    .styleEscapePrefix = NoEscape{},
+                    .styleEscapePostfix = NoEscape{},
+                    .styleOnComplete = OnComplete::WriteNewline};
+  }
+};
+
+}  // namespace detail
+
+// The default style; `Style<S> s = defStyle;` for any S.
+inline constexpr detail::DefaultStyle defStyle{};
+
+}  // namespace tallyline

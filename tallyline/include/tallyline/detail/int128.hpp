@@ -1,0 +1,43 @@
+// tallyline internal: the 128-bit integers behind exact durations and
+// fractions, with overflow-checked arithmetic. Not for use outside tallyline.
+#pragma once
+
+#include <stdexcept>
+
+namespace tallyline::detail {
+
+// GCC and Clang provide these as an extension; the typedefs keep -Wpedantic quiet.
+__extension__ typedef __int128 Int128;
+__extension__ typedef unsigned __int128 UInt128;
+
+inline constexpr Int128 kInt128Max = static_cast<Int128>(~UInt128{0} >> 1);
+inline constexpr Int128 kInt128Min = -kInt128Max - 1;
+
+// Checked operations throw instead of wrapping, so an exact value is never
+// silently replaced by a wrong one.
+constexpr Int128 checkedAdd(Int128 a, Int128 b) {
+  Int128 r = 0;
+  if (__builtin_add_overflow(a, b, &r)) throw std::overflow_error("tallyline: duration overflow");
+  return r;
+}
+
+constexpr Int128 checkedSub(Int128 a, Int128 b) {
+  Int128 r = 0;
+  if (__builtin_sub_overflow(a, b, &r)) throw std::overflow_error("tallyline: duration overflow");
+  return r;
+}
+
+constexpr Int128 checkedMul(Int128 a, Int128 b) {
+  Int128 r = 0;
+  if (__builtin_mul_overflow(a, b, &r)) throw std::overflow_error("tallyline: duration overflow");
+  return r;
+}
+
+// Quotient rounded toward negative infinity; d must not be 0 and the
+// quotient must be representable.
+constexpr Int128 floorDiv(Int128 n, Int128 d) noexcept {
+  const Int128 q = n / d;
+  return (n % d != 0 && ((n < 0) != (d < 0))) ? q - 1 : q;
+}
+
+}  // namespace tallyline::detail

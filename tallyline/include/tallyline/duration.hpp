@@ -1,0 +1,84 @@
+// tallyline: exact spans of time. A Duration is a whole number of
+// picoseconds in a checked 128-bit integer: arithmetic that leaves the range
+// throws std::overflow_error instead of wrapping, and nothing is rounded.
+#pragma once
+
+#include <chrono>
+#include <compare>
+#include <concepts>
+#include <string>
+
+#include <tallyline/detail/int128.hpp>
+#include <tallyline/export.hpp>
+#include <tallyline/records.hpp>
+
+namespace tallyline {
+
+namespace detail {
+
+inline constexpr Int128 kPicosPerSecond = 1'000'000'000'000;
+
+// Whether one tick of Period is a whole number of picoseconds.
+template <class Period>
+inline constexpr bool kWholePicoseconds = (kPicosPerSecond * Period::num) % Period::den == 0;
+
+}  // namespace detail
+
+// A signed span of time, exact to the picosecond.
+class Duration {
+ public:
+  using rep = detail::Int128;
+
+  // Zero.
+  constexpr Duration() noexcept = default;
+
+  // The span of an integral std::chrono duration whose tick is a whole
+  // number of picoseconds (seconds, milliseconds, nanoseconds, ...).
+  template <std::integral Rep, class Period>
+  requires detail::kWholePicoseconds<Period>
+  constexpr Duration(std::chrono::duration<Rep, Period> d)  // NOLINT(google-explicit-constructor)
+      : ps_(detail::checkedMul(static_cast<rep>(d.count()),
+                               detail::kPicosPerSecond * Period::num / Period::den)) {}
+
+  // The span of ps picoseconds.
+  static constexpr Duration fromPicoseconds(rep ps) noexcept {
+    Duration d;
+    d.ps_ = ps;
+    return d;
+  }
+
+  // The span in picoseconds.
+  constexpr rep picoseconds() const noexcept { return ps_; }
+
+  // Exact sums, differences and negation; std::overflow_error outside the range.
+  friend constexpr Duration operator+(Duration a, Duration b) {
+    return fromPicoseconds(detail::checkedAdd(a.ps_, b.ps_));
+  }
+  friend constexpr Duration operator-(Duration a, Duration b) {
+    return fromPicoseconds(detail::checkedSub(a.ps_, b.ps_));
+  }
+  friend constexpr Duration operator-(Duration a) {
+    return fromPicoseconds(detail::checkedSub(0, a.ps_));
+  }
+  // Durations compare by their picoseconds.
+  friend constexpr bool operator==(Duration a, Duration b) noexcept = default;
+  friend constexpr std::strong_ordering operator<=>(Duration a, Duration b) noexcept = default;
+
+ private:
+  rep ps_ = 0;
+};
+
+// to - from, exactly, for any two timestamps (negative when to lies before from).
+constexpr Duration durationBetween(Timestamp from, Timestamp to) noexcept {
+  const detail::Int128 nanos = static_cast<detail::Int128>(to.time_since_epoch().count()) -
+                               static_cast<detail::Int128>(from.time_since_epoch().count());
+  return Duration::fromPicoseconds(nanos * 1000);
+}
+
+// A clock-style text of optional hours, optional minutes and seconds, such as
+// "05", "01:05" or "01:01:05", from d rounded to whole seconds (half to even).
+// Each field is left out exactly when it is zero; negative fields carry their
+// own sign ("-1:-5").
+TALLYLINE_EXPORT std::string renderDuration(Duration d);
+
+}  // namespace tallyline

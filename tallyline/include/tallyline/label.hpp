@@ -1,0 +1,194 @@
+// tallyline: labels, the texts shown left and right of the bar. A label is a
+// pure function of the progress and timing being rendered; labels combine by
+// concatenation, with the empty label as identity.
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include <tallyline/detail/utf8.hpp>
+#include <tallyline/records.hpp>
+
+namespace tallyline {
+
+namespace detail {
+
+// The text of a label that ignores progress and timing.
+struct ConstantText {
+  std::string text;
+
+  template <class S>
+  std::string operator()(const Progress<S>& /*progress*/, const Timing& /*timing*/) const {
+    return text;
+  }
+};
+
+// Strings and string literals, which become labels implicitly.
+template <class T>
+concept Utf8Text = std::is_convertible_v<const T&, std::string_view>;
+
+template <class T>
+concept CodePointText = std::is_convertible_v<const T&, std::u32string_view>;
+
+// A callable of (progress, timing) giving text, that is not itself a string.
+template <class F, class S>
+concept LabelFunctionOf = std::is_invocable_r_v < std::string,
+        const F&, const Progress<S>
+&, const Timing& > &&!Utf8Text<F> && !CodePointText<F>;
+
+// Fails a repetition count below one before any label is built.
+inline void checkRepeatCount(std::int64_t count) {
+  if (count < 1) {
+    throw std::invalid_argument("tallyline: a label must be repeated at least once, got count " +
+                                std::to_string(count));
+  }
+}
+
+inline std::string repeatText(const std::string& text, std::int64_t count) {
+  std::string out;
+  out.reserve(text.size() * static_cast<std::size_t>(count));
+  for (std::int64_t i = 0; i < count; ++i) out += text;
+  return out;
+}
+
+}  // namespace detail
+
+// A label over the custom type S. Built from a function of (progress,
+// timing), implicitly from a string (ill-formed UTF-8 becomes U+FFFD), or
+// empty by default.
+template <class S = std::monostate>
+class Label {
+ public:
+  // The function a label holds.
+  using Function = std::function<std::string(const Progress<S>&, const Timing&)>;
+
+  // The empty label: its text is always empty.
+  Label() : fn_(detail::ConstantText{}) {}
+
+  // A label computed by f on every render; f must be pure.
+  template <detail::LabelFunctionOf<S> F>
+  Label(F f) : fn_(std::move(f)) {  // NOLINT(google-explicit-constructor)
+    if (!fn_) throw std::invalid_argument("tallyline: a label needs a function, got an empty one");
+  }
+
+  // A constant text, converted once: ill-formed UTF-8 and encoded surrogates become U+FFFD.
+  template <detail::Utf8Text T>
+  Label(const T& text)  // NOLINT(google-explicit-constructor)
+      : fn_(detail::ConstantText{detail::sanitizeUtf8(std::string_view(text))}) {}
+
+  // A constant text of code points; surrogates and values above U+10FFFF become U+FFFD.
+  template <detail::CodePointText T>
+  Label(const T& text)  // NOLINT(google-explicit-constructor)
+      : fn_(detail::ConstantText{detail::encodeUtf8(std::u32string_view(text))}) {}
+
+  // The text of a followed by the text of b, both on the same progress and timing.
+  friend Label operator+(Label a, Label b) {
+    return Label(
+        [a = std::move(a), b = std::move(b)](const Progress<S>& progress, const Timing& timing) {
+          return a.fn_(progress, timing) + b.fn_(progress, timing);
+        });
+  }
+
+  // The label's text for one progress and timing.
+  template <class T>
+  friend std::string runLabel(const std::type_identity_t<Label<T>>& label,
+                              const Progress<T>& progress, const Timing& timing);
+
+ private:
+  Function fn_;
+};
+
+// Applies a label: its text for this progress and timing.
+template <class S>
+std::string runLabel(const std::type_identity_t<Label<S>>& label, const Progress<S>& progress,
+                     const Timing& timing) {
+  return label.fn_(progress, timing);
+}
+
+// The labels' texts in order; no labels give the empty label.
+template <class S>
+Label<S> concatLabels(std::vector<Label<S>> labels) {
+  return Label<S>([labels = std::move(labels)](const Progress<S>& progress, const Timing& timing) {
+    std::string out;
+    for (const Label<S>& label : labels) out += runLabel(label, progress, timing);
+    return out;
+  });
+}
+
+// The text of label repeated count times; throws std::invalid_argument when count < 1.
+template <class S>
+Label<S> repeatLabel(Label<S> label, std::int64_t count) {
+  detail::checkRepeatCount(count);
+  return Label<S>(
+      [label = std::move(label), count](const Progress<S>& progress, const Timing& timing) {
+        return detail::repeatText(runLabel(label, progress, timing), count);
+      });
+}
+
+// A label for every custom type at once: F is called with a Progress<S> of
+// any S. Converts implicitly to each Label<S>, so the built-in labels and
+// msg need no type argument.
+template <class F>
+class PolyLabel {
+ public:
+  constexpr explicit PolyLabel(F f) : f_(std::move(f)) {}
+
+  template <class S>
+  std::string operator()(const Progress<S>& progress, const Timing& timing) const {
+    return f_(progress, timing);
+  }
+
+ private:
+  F f_;
+};
+
+// Concatenation of two labels for every custom type.
+template <class F, class G>
+auto operator+(PolyLabel<F> a, PolyLabel<G> b) {
+  auto both = [a = std::move(a), b = std::move(b)](const auto& progress, const Timing& timing) {
+    return a(progress, timing) + b(progress, timing);
+  };
+  return PolyLabel<decltype(both)>(std::move(both));
+}
+
+// A plain string joined to a label for every custom type, repaired as a
+// string label is.
+template <class F, class T>
+requires std::is_convertible_v<const T&, std::string_view>
+auto operator+(PolyLabel<F> a, const T& text) {
+  return std::move(a) + PolyLabel<detail::ConstantText>(
+                            detail::ConstantText{detail::sanitizeUtf8(std::string_view(text))});
+}
+
+template <class T, class F>
+requires std::is_convertible_v<const T&, std::string_view>
+auto operator+(const T& text, PolyLabel<F> b) {
+  return PolyLabel<detail::ConstantText>(
+             detail::ConstantText{detail::sanitizeUtf8(std::string_view(text))}) +
+         std::move(b);
+}
+
+// Repetition of a label for every custom type; throws std::invalid_argument when count < 1.
+template <class F>
+auto repeatLabel(PolyLabel<F> label, std::int64_t count) {
+  detail::checkRepeatCount(count);
+  auto repeated = [label = std::move(label), count](const auto& progress, const Timing& timing) {
+    return detail::repeatText(label(progress, timing), count);
+  };
+  return PolyLabel<decltype(repeated)>(std::move(repeated));
+}
+
+// A label whose text is always text, byte for byte (no UTF-8 repair).
+inline PolyLabel<detail::ConstantText> msg(std::string text) {
+  return PolyLabel<detail::ConstantText>(detail::ConstantText{std::move(text)});
+}
+
+}  // namespace tallyline

@@ -1,0 +1,53 @@
+// tallyline: the plain value records a progress bar is described by -- how
+// far the work is, when it started and was last updated, how wide the line
+// is and how it ends.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <variant>
+
+namespace tallyline {
+
+// A point on the UTC wall clock at nanosecond resolution.
+using Timestamp = std::chrono::time_point<std::chrono::system_clock, std::chrono::nanoseconds>;
+
+// How much of a task is done, its total, and one value of the caller's own
+// type that labels and escapes may read. No field is range-checked.
+template <class S = std::monostate>
+struct Progress {
+  std::int64_t progressDone;
+  std::int64_t progressTodo;
+  S progressCustom;
+};
+
+// A progress is complete once done reaches to-do (so 0 of 0 is complete).
+template <class S>
+constexpr bool isComplete(const Progress<S>& progress) noexcept {
+  return progress.progressDone >= progress.progressTodo;
+}
+
+// The two instants a label may look at: creation of the bar and the update
+// being rendered (in either order when rendering directly).
+struct Timing {
+  Timestamp timingStart;
+  Timestamp timingLastUpdate;
+};
+
+// A line of exactly n characters (unless the labels alone are wider).
+struct ConstantWidth {
+  std::int64_t n;
+};
+
+// A line as wide as the terminal; n is used when the terminal width is unknown.
+struct TerminalWidth {
+  std::int64_t n;
+};
+
+// The width of the whole rendered line.
+using ProgressBarWidth = std::variant<ConstantWidth, TerminalWidth>;
+
+// What ends the line once the progress is complete: "\n" or "\r\x1b[K".
+enum class OnComplete { WriteNewline, Clear };
+
+}  // namespace tallyline

@@ -1,0 +1,39 @@
+// tallyline: the pure renderer, turning a style, a progress and a timing into
+// the text of one line (no line ending, no terminal query, no output).
+#pragma once
+
+#include <string>
+#include <type_traits>
+#include <variant>
+
+#include <tallyline/detail/bar.hpp>
+#include <tallyline/label.hpp>
+#include <tallyline/records.hpp>
+#include <tallyline/style.hpp>
+
+namespace tallyline {
+
+// The line for this progress: prefix, bar between its delimiters, postfix,
+// with the style's escapes. Calls each label and escape exactly once; an
+// exception from one of them passes through. The style is not deduced, so
+// defStyle can be passed as it is.
+template <class S>
+std::string renderProgressBar(const std::type_identity_t<Style<S>>& style,
+                              const Progress<S>& progress, const Timing& timing) {
+  const std::string postfix = runLabel(style.stylePostfix, progress, timing);
+  const std::string prefix = runLabel(style.stylePrefix, progress, timing);
+  const std::string escapePrefix = style.styleEscapePrefix(progress);
+  const std::string escapeOpen = style.styleEscapeOpen(progress);
+  const std::string escapeDone = style.styleEscapeDone(progress);
+  const std::string escapeCurrent = style.styleEscapeCurrent(progress);
+  const std::string escapeTodo = style.styleEscapeTodo(progress);
+  const std::string escapeClose = style.styleEscapeClose(progress);
+  const std::string escapePostfix = style.styleEscapePostfix(progress);
+  const std::int64_t width = std::visit([](const auto& w) { return w.n; }, style.styleWidth);
+  return detail::assembleBar(
+      {escapePrefix, prefix, escapeOpen, style.styleOpen, escapeDone, escapeCurrent, escapeTodo,
+       escapeClose, style.styleClose, escapePostfix, postfix, style.styleDone, style.styleCurrent,
+       style.styleTodo, width, progress.progressDone, progress.progressTodo});
+}
+
+}  // namespace tallyline

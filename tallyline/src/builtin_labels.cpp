@@ -1,0 +1,92 @@
+#include <tallyline/builtin_labels.hpp>
+
+#include <limits>
+
+#include <tallyline/detail/decimal.hpp>
+#include <tallyline/detail/int128.hpp>
+#include <tallyline/detail/utf8.hpp>
+
+namespace tallyline::detail {
+
+namespace {
+
+// num / den rounded to the nearest integer, an exact half to the even one; den > 0.
+template <class T>
+T roundHalfEven(T num, T den) noexcept {
+  T q = num / den;
+  T r = num % den;
+  if (r < 0) {
+    --q;
+    r += den;
+  }
+  // r < den, so den - r cannot overflow where 2 * r might.
+  if (r > den - r || (r == den - r && q % 2 != 0)) ++q;
+  return q;
+}
+
+// a * b / c rounded down, for a * b beyond 128 bits: the product is formed in
+// four 64-bit limbs and divided limb by limb.
+UInt128 mulDivFloor(UInt128 a, UInt128 b, std::uint64_t c) {
+  constexpr unsigned kBits = 64;
+  const auto lo = [](UInt128 x) { return static_cast<UInt128>(static_cast<std::uint64_t>(x)); };
+  const UInt128 a0 = lo(a), a1 = a >> kBits, b0 = lo(b), b1 = b >> kBits;
+  const UInt128 p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+  const UInt128 mid = (p00 >> kBits) + lo(p01) + lo(p10);
+  const UInt128 high = p11 + (p01 >> kBits) + (p10 >> kBits) + (mid >> kBits);
+  const std::uint64_t limbs[4] = {static_cast<std::uint64_t>(high >> kBits),
+                                  static_cast<std::uint64_t>(high), static_cast<std::uint64_t>(mid),
+                                  static_cast<std::uint64_t>(p00)};
+  UInt128 rest = 0;
+  std::uint64_t quotient[4] = {};
+  for (int i = 0; i < 4; ++i) {
+    const UInt128 current = (rest << kBits) | limbs[i];
+    quotient[i] = static_cast<std::uint64_t>(current / c);
+    rest = current % c;
+  }
+  if (quotient[0] != 0 || quotient[1] != 0) {
+    throw std::overflow_error("tallyline: estimated time out of range");
+  }
+  return (static_cast<UInt128>(quotient[2]) << kBits) | quotient[3];
+}
+
+}  // namespace
+
+std::string percentageText(std::int64_t done, std::int64_t todo) {
+  if (todo == 0) return "100%";
+  // Signed 64 bits would overflow once |done| exceeds 2^63 / 100; the exact
+  // value needs up to 71 bits, so the wide path takes over there.
+  Int128 percent = 0;
+  std::int64_t scaled = 0;
+  if (!__builtin_mul_overflow(done, std::int64_t{100}, &scaled) &&
+      todo != std::numeric_limits<std::int64_t>::min()) {
+    percent = todo > 0 ? roundHalfEven(scaled, todo) : roundHalfEven(-scaled, -todo);
+  } else {
+    const Int128 num = Int128{100} * done;
+    percent = todo > 0 ? roundHalfEven(num, Int128{todo}) : roundHalfEven(-num, -Int128{todo});
+  }
+  return padLeft(decimalForm(percent) + "%", 4, U' ');
+}
+
+std::string exactText(std::int64_t done, std::int64_t todo) {
+  const std::string total = decimalForm(todo);
+  return padLeft(decimalForm(done), static_cast<std::int64_t>(codePointCount(total)), U' ') + "/" +
+         total;
+}
+
+std::optional<Duration> estimateTotal(std::int64_t done, std::int64_t todo, Duration elapsed) {
+  const Int128 e = elapsed.picoseconds();
+  if (done <= 0 || e <= kPicosPerSecond) return std::nullopt;
+  if (todo <= 0) return elapsed;
+  // Both operands are positive from here on, so truncation is rounding down.
+  const Int128 fraction = Int128{done} * kPicosPerSecond / todo;
+  if (fraction == 0) return std::nullopt;  // less than one picosecond unit done
+  const Int128 inverse = kPicosPerSecond * kPicosPerSecond / fraction;
+  const UInt128 total = mulDivFloor(static_cast<UInt128>(e), static_cast<UInt128>(inverse),
+                                    static_cast<std::uint64_t>(kPicosPerSecond));
+  if (total > static_cast<UInt128>(kInt128Max)) {
+    throw std::overflow_error("tallyline: estimated time out of range");
+  }
+  return Duration::fromPicoseconds(static_cast<Int128>(total));
+}
+
+}  // namespace tallyline::detail

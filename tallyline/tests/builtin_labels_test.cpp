@@ -1,0 +1,179 @@
+// The built-in labels: percentage and exact over the whole signed range, and
+// the time labels with their truncating estimate.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include <tallyline/progress_bar.hpp>
+
+namespace tallyline::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct CountCase {
+  std::int64_t done;
+  std::int64_t todo;
+  const char* text;
+};
+
+std::string countsText(const Label<>& label, std::int64_t done, std::int64_t todo) {
+  return runLabel(label, Progress<>{done, todo, {}}, Timing{});
+}
+
+TEST(BuiltinLabelsTest, Percentage) {
+  constexpr CountCase kCases[] = {
+      {0, 0, "100%"},
+      {7, 0, "100%"},
+      {-7, 0, "100%"},
+      {0, 3, "  0%"},
+      {1, 3, " 33%"},
+      {2, 3, " 67%"},
+      {1, 8, " 12%"},
+      {3, 8, " 38%"},
+      {-1, 8, "-12%"},
+      {1, 200, "  0%"},
+      {3, 200, "  2%"},
+      {999, 1000, "100%"},
+      {3, 2, "150%"},
+      {15, 1, "1500%"},
+      {-1, 4, "-25%"},
+      {1, -8, "-12%"},
+      {-3, -8, " 38%"},
+      // 100 * done needs more than 64 bits here; the exact value is shown in full.
+      {INT64_MAX, 1, "922337203685477580700%"},
+      {INT64_MIN, -1, "922337203685477580800%"},
+      {INT64_MIN, 1, "-922337203685477580800%"},
+      {INT64_MAX, INT64_MAX, "100%"},
+      {INT64_MAX - 1, INT64_MAX, "100%"},
+      {INT64_MAX, INT64_MIN, "-100%"},
+      {1, INT64_MIN, "  0%"},
+  };
+  for (const CountCase& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.done) + "/" + std::to_string(c.todo));
+    EXPECT_EQ(countsText(percentage, c.done, c.todo), c.text);
+  }
+}
+
+TEST(BuiltinLabelsTest, Exact) {
+  constexpr CountCase kCases[] = {
+      {1, 3, "1/3"},
+      {5, 100, "  5/100"},
+      {42, 100, " 42/100"},
+      {100, 100, "100/100"},
+      {1000, 3, "1000/3"},
+      {0, 0, "0/0"},
+      {7, 0, "7/0"},
+      {-5, 100, " -5/100"},
+      {3, -10, "  3/-10"},
+      {INT64_MIN, INT64_MAX, "-9223372036854775808/9223372036854775807"},
+      {0, INT64_MIN, "                   0/-9223372036854775808"},
+  };
+  for (const CountCase& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.done) + "/" + std::to_string(c.todo));
+    EXPECT_EQ(countsText(exact, c.done, c.todo), c.text);
+  }
+}
+
+// A timing of elapsed picoseconds since a realistic start.
+Timing elapsedBy(std::chrono::nanoseconds elapsed) {
+  const Timestamp start{std::chrono::seconds{1'700'000'000}};
+  return Timing{start, start + elapsed};
+}
+
+struct TimeCase {
+  std::int64_t done;
+  std::int64_t todo;
+  std::chrono::nanoseconds elapsed;
+  const char* elapsedText;
+  const char* remainingText;
+  const char* totalText;
+};
+
+class TimeLabelsTest : public ::testing::Test {
+ protected:
+  std::string run(const Label<>& label, std::int64_t done, std::int64_t todo,
+                  const Timing& timing) const {
+    return runLabel(label, Progress<>{done, todo, {}}, timing);
+  }
+
+  const Label<> elapsed = elapsedTime(renderDuration);
+  const Label<> remaining = remainingTime(renderDuration, "alt");
+  const Label<> total = totalTime(renderDuration, "alt");
+};
+
+TEST_F(TimeLabelsTest, Table) {
+  const TimeCase cases[] = {
+      {0, 10, 5s, "05", "alt", "alt"},
+      {5, 10, 800ms, "01", "alt", "alt"},
+      {5, 10, 1s, "01", "alt", "alt"},
+      {5, 10, 1500ms, "02", "02", "03"},
+      {1, 3, 10s, "10", "20", "30"},
+      // Q = floor(2e12 / 3), R = 1.5e12 + 1: T - E is 2.5 s + 5 ps, which rounds up.
+      {2, 3, 5s, "05", "03", "08"},
+      {3, 0, 10s, "10", "00", "10"},
+      {3, -4, 10s, "10", "00", "10"},
+      {4, 2, 10s, "10", "-5", "05"},
+      {1, 1000, 2s, "02", "33:18", "33:20"},
+      {-1, 10, 5s, "05", "alt", "alt"},
+      // A negative elapsed time is passed on; no estimate is made from it.
+      {1, 2, -5s, "-5", "alt", "alt"},
+  };
+  for (const TimeCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.done) + "/" + std::to_string(c.todo) + " after " +
+                 std::to_string(c.elapsed.count()) + " ns");
+    const Timing timing = elapsedBy(c.elapsed);
+    EXPECT_EQ(run(elapsed, c.done, c.todo, timing), c.elapsedText);
+    EXPECT_EQ(run(remaining, c.done, c.todo, timing), c.remainingText);
+    EXPECT_EQ(run(total, c.done, c.todo, timing), c.totalText);
+  }
+}
+
+TEST_F(TimeLabelsTest, NeedsStrictlyMoreThanOneSecond) {
+  // One nanosecond past a second is enough; the estimate is then twice the elapsed time.
+  const Timing timing = elapsedBy(1s + 1ns);
+  EXPECT_EQ(run(total, 1, 2, timing), "02");
+  EXPECT_EQ(detail::estimateTotal(1, 2, Duration(1s)), std::nullopt);
+  EXPECT_EQ(detail::estimateTotal(1, 2, Duration::fromPicoseconds(1'000'000'000'001)),
+            Duration::fromPicoseconds(2'000'000'000'002));
+}
+
+TEST_F(TimeLabelsTest, AFractionBelowOnePicosecondUnitHasNoEstimate) {
+  // done / todo < 1e-12 makes the fraction 0 and its inverse undefined.
+  const Timing timing = elapsedBy(10s);
+  EXPECT_EQ(run(remaining, 1, 1'000'000'000'001, timing), "alt");
+  EXPECT_EQ(run(total, 1, INT64_MAX, timing), "alt");
+  EXPECT_EQ(run(total, 1, 1'000'000'000'000, timing), "2777777777:46:40");
+}
+
+TEST_F(TimeLabelsTest, ExtremeTimestampsAndProductsBeyond128Bits) {
+  // The whole nanosecond range elapses: E = (2^64 - 1) ns, and E * R needs 154 bits.
+  const Timing widest{Timestamp{std::chrono::nanoseconds{INT64_MIN}},
+                      Timestamp{std::chrono::nanoseconds{INT64_MAX}}};
+  EXPECT_EQ(run(elapsed, 0, 0, widest), "5124095:34:34");
+  EXPECT_EQ(run(total, 1, 1'000'000'000'000, widest), "5124095576030431004:10:00");
+  EXPECT_EQ(run(remaining, 1, 1'000'000'000'000, widest), "5124095576025306908:35:26");
+  EXPECT_EQ(run(total, 10'000'000, INT64_MAX, widest), "5124095576030431004:10:00");
+  EXPECT_EQ(run(total, INT64_MAX - 1, INT64_MAX, widest), "5124095:34:34");
+  // R = 10^24 / (done * 10^12) rounds to 0: the estimate is zero time.
+  EXPECT_EQ(run(total, INT64_MAX, 1, widest), "00");
+  const Timing reversed{widest.timingLastUpdate, widest.timingStart};
+  EXPECT_EQ(run(elapsed, 0, 0, reversed), "-5124095:-34:-34");
+  EXPECT_EQ(run(total, 1, 2, reversed), "alt");
+}
+
+TEST_F(TimeLabelsTest, ServeAnyCustomType) {
+  struct Job {
+    std::string name;
+  };
+  const Label<Job> line =
+      elapsedTime(renderDuration) + msg(" / ") + totalTime(renderDuration, "?") + " " + exact;
+  const Timing timing = elapsedBy(10s);
+  EXPECT_EQ(runLabel(line, Progress<Job>{1, 3, {"x"}}, timing), "10 / 30 1/3");
+  EXPECT_EQ(runLabel(line, Progress<Job>{0, 3, {"x"}}, timing), "10 / ? 0/3");
+}
+
+}  // namespace
+}  // namespace tallyline::testing
