@@ -1,0 +1,35 @@
+// tallyline/detail/system_seam.hpp: the two platform facilities a progress bar
+// reaches outside the process (the wall clock and the terminal size), behind one
+// small interface so tests can fix time and the terminal exactly.
+// Internal: not part of the public interface.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include <tallyline/export.hpp>
+#include <tallyline/records.hpp>
+
+namespace tallyline::detail {
+
+// What a bar asks of the system. A bar keeps a pointer to the one it was made
+// with, so the instance must outlive every copy of the bar.
+class System {
+ public:
+  // The UTC wall clock at nanosecond resolution.
+  virtual Timestamp now() const = 0;
+  // The column count of the terminal on standard output, or nothing where
+  // there is no terminal (or it reports no width).
+  virtual std::optional<std::int64_t> terminalColumns() const = 0;
+
+ protected:
+  System() = default;
+  System(const System&) = default;
+  System& operator=(const System&) = default;
+  ~System() = default;
+};
+
+// The real clock and terminal, used by every public entry point.
+TALLYLINE_EXPORT const System& realSystem() noexcept;
+
+}  // namespace tallyline::detail

@@ -1,0 +1,203 @@
+// tallyline/handle.hpp: the progress bar handle. A ProgressBar draws its first
+// line when it is made, then takes progress reports from any thread, keeps the
+// latest one under its lock, redraws the line in place at most as often as its
+// refresh rate allows (and always once the progress is complete), and ends the
+// line as its style says. The library has no threads or timers of its own: a
+// throttled progress is drawn only by a later update.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+#include <tallyline/detail/handle_draw.hpp>
+#include <tallyline/detail/handle_throttle.hpp>
+#include <tallyline/detail/system_seam.hpp>
+#include <tallyline/records.hpp>
+#include <tallyline/style.hpp>
+
+namespace tallyline {
+
+// The mutable part of a bar: the latest progress reported and when the bar was
+// last drawn (its creation time until the first later render).
+template <class S = std::monostate>
+struct State {
+  Progress<S> stProgress;
+  Timestamp stRenderTime;
+};
+
+namespace detail {
+struct ProgressBarAccess;
+
+// What updateProgress accepts: a function from the stored progress to the new one.
+template <class F, class S>
+concept ProgressFunction = std::is_invocable_r_v<Progress<S>, F&, const Progress<S>&>;
+}  // namespace detail
+
+// A State guarded by a mutex. Every copy of a bar refers to the same one.
+template <class S = std::monostate>
+class LockedState {
+ public:
+  explicit LockedState(State<S> initial) : state_(std::move(initial)) {}
+  LockedState(const LockedState&) = delete;
+  LockedState& operator=(const LockedState&) = delete;
+
+  // A copy of the state, taken under the lock (it waits for a running update).
+  State<S> read() const {
+    std::lock_guard lock(mutex_);
+    return state_;
+  }
+
+ private:
+  friend struct detail::ProgressBarAccess;
+
+  mutable std::mutex mutex_;
+  State<S> state_;
+};
+
+// The handle an application holds while a task runs. Cheap to copy; copies
+// share the state and the stream, which the caller owns and must keep alive.
+template <class S = std::monostate>
+class ProgressBar {
+ public:
+  // The style of every render, its TerminalWidth already resolved.
+  const Style<S>& pbStyle() const noexcept { return shared_->style; }
+  // The lock-protected state shared by all copies.
+  LockedState<S>& pbStateMv() const noexcept { return shared_->state; }
+  // Seconds that must pass, strictly, before time alone triggers a render.
+  double pbRefreshDelay() const noexcept { return shared_->throttle.delay(); }
+  // When the bar was made: the timingStart of every render.
+  Timestamp pbStartTime() const noexcept { return shared_->startTime; }
+  // The stream the bar is written to.
+  std::ostream& pbHandle() const noexcept { return shared_->handle; }
+
+ private:
+  friend struct detail::ProgressBarAccess;
+
+  struct Shared {
+    Shared(Style<S> s, State<S> initial, double delay, Timestamp start, std::ostream& stream,
+           const detail::System& sys)
+        : style(std::move(s)),
+          state(std::move(initial)),
+          throttle(delay),
+          startTime(start),
+          handle(stream),
+          system(sys) {}
+
+    const Style<S> style;
+    LockedState<S> state;
+    const detail::RefreshThrottle throttle;
+    const Timestamp startTime;
+    std::ostream& handle;
+    const detail::System& system;
+  };
+
+  explicit ProgressBar(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
+
+  std::shared_ptr<Shared> shared_;
+};
+
+namespace detail {
+
+// The one door to a bar's insides, for the operations below.
+struct ProgressBarAccess {
+  template <class S>
+  static ProgressBar<S> make(Style<S> style, State<S> initial, double refreshDelay,
+                             Timestamp startTime, std::ostream& stream, const System& system) {
+    using Shared = typename ProgressBar<S>::Shared;
+    return ProgressBar<S>(std::make_shared<Shared>(std::move(style), std::move(initial),
+                                                   refreshDelay, startTime, stream, system));
+  }
+
+  template <class S, class F>
+  static void update(const ProgressBar<S>& bar, F& f) {
+    auto& shared = *bar.shared_;
+    // Read before the lock: an update that waited compares an earlier time,
+    // and the wait itself never counts as elapsed time.
+    const Timestamp now = shared.system.now();
+    std::lock_guard lock(shared.state.mutex_);
+    State<S>& state = shared.state.state_;
+    Progress<S> next = std::invoke(f, std::as_const(state.stProgress));
+    const bool draws = shared.throttle.isDue(state.stRenderTime, now) || isComplete(next);
+    if (draws) {
+      drawProgressBar(shared.handle, shared.style, next, Timing{shared.startTime, now});
+    }
+    // Reached only when f and any draw succeeded: a failure leaves the state as it was.
+    state.stProgress = std::move(next);
+    if (draws) {
+      state.stRenderTime = now;
+    }
+  }
+};
+
+// hNewProgressBar on a given clock and terminal; the public entry points pass
+// the real ones.
+template <class S>
+ProgressBar<S> hNewProgressBarOn(const System& system, std::ostream& stream, Style<S> style,
+                                 double refreshRate, Progress<S> initial) {
+  // The only terminal query in the bar's life; without an answer the style's
+  // own width is the fallback.
+  if (std::holds_alternative<TerminalWidth>(style.styleWidth)) {
+    if (const auto columns = system.terminalColumns()) {
+      style.styleWidth = TerminalWidth{*columns};
+    }
+  }
+  const Timestamp start = system.now();
+  drawProgressBar(stream, style, initial, Timing{start, start});
+  // A rate of 0 gives an infinite delay (only complete progress draws).
+  const double refreshDelay = 1.0 / refreshRate;
+  return ProgressBarAccess::make(std::move(style), State<S>{std::move(initial), start},
+                                 refreshDelay, start, stream, system);
+}
+
+}  // namespace detail
+
+// Makes a bar on `stream` and draws its first line at once, whatever the rate.
+// `refreshRate` is the most renders per second that time alone may trigger.
+// Throws what the first render or the stream throws; no bar is made then.
+template <class S>
+ProgressBar<S> hNewProgressBar(std::ostream& stream, std::type_identity_t<Style<S>> style,
+                               double refreshRate, Progress<S> initial) {
+  return detail::hNewProgressBarOn(detail::realSystem(), stream, std::move(style), refreshRate,
+                                   std::move(initial));
+}
+
+// hNewProgressBar on standard error.
+template <class S>
+ProgressBar<S> newProgressBar(std::type_identity_t<Style<S>> style, double refreshRate,
+                              Progress<S> initial) {
+  return hNewProgressBar(std::cerr, std::move(style), refreshRate, std::move(initial));
+}
+
+// Replaces the bar's progress by f(progress) and redraws the line if more than
+// pbRefreshDelay seconds have passed since the last render or the new progress
+// is complete. Safe from any number of threads. If f, a label, an escape
+// function or the stream throws, the state stays as it was and the exception
+// reaches the caller; the bar stays usable.
+template <class S, detail::ProgressFunction<S> F>
+void updateProgress(const ProgressBar<S>& bar, F&& f) {
+  detail::ProgressBarAccess::update(bar, f);
+}
+
+// updateProgress that adds `amount` (which may be negative) to progressDone.
+// A sum outside the signed 64-bit range throws std::overflow_error and changes
+// nothing.
+template <class S>
+void incProgress(const ProgressBar<S>& bar, std::int64_t amount) {
+  updateProgress(bar, [amount](const Progress<S>& progress) {
+    std::int64_t done = 0;
+    if (__builtin_add_overflow(progress.progressDone, amount, &done)) {
+      throw std::overflow_error(
+          "tallyline: incProgress takes progressDone out of the 64-bit range");
+    }
+    return Progress<S>{done, progress.progressTodo, progress.progressCustom};
+  });
+}
+
+}  // namespace tallyline

@@ -1,0 +1,13 @@
+// tallyline: a thread-safe, throttled progress bar for text terminals. This
+// header is the whole library: records, labels, styles, the pure renderer,
+// the built-in labels and durations, and the progress bar handle.
+#pragma once
+
+#include <tallyline/builtin_labels.hpp>
+#include <tallyline/default_style.hpp>
+#include <tallyline/duration.hpp>
+#include <tallyline/handle.hpp>
+#include <tallyline/label.hpp>
+#include <tallyline/records.hpp>
+#include <tallyline/render.hpp>
+#include <tallyline/style.hpp>
