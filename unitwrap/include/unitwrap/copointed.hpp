@@ -1,0 +1,17 @@
+// unitwrap/copointed.hpp
+//
+// The `Copointed` interface and its implementations: `copoint(t)` reads the
+// one element a structure t designates (the second component of a pair, the
+// root of a tree, the value inside a wrapper, ...). Include this header for
+// the interface together with every served type's implementation.
+#pragma once
+
+#include <unitwrap/copointed/choices.hpp>
+#include <unitwrap/copointed/comonads.hpp>
+#include <unitwrap/copointed/core.hpp>
+#include <unitwrap/copointed/functions.hpp>
+#include <unitwrap/copointed/lifted.hpp>
+#include <unitwrap/copointed/shapes.hpp>
+#include <unitwrap/copointed/transformers.hpp>
+#include <unitwrap/copointed/tuples.hpp>
+#include <unitwrap/copointed/wrappers.hpp>

@@ -1,0 +1,24 @@
+// unitwrap/copointed/functions.hpp
+//
+// `copoint` for functions: the function read at the default of its argument.
+#pragma once
+
+#include <functional>
+#include <type_traits>
+
+#include <functors/default_value.hpp>
+#include <unitwrap/copointed/core.hpp>
+
+namespace unitwrap {
+
+// The function applied to the default of its argument type (of the type
+// itself when the argument is taken by reference).
+template <class A, class R>
+requires functors::HasDefaultValue<std::remove_cvref_t<R>>
+struct CopointedImpl<std::function<A(R)>> {
+  static A copoint(const std::function<A(R)>& f) {
+    return f(functors::defaultValue<std::remove_cvref_t<R>>());
+  }
+};
+
+}  // namespace unitwrap

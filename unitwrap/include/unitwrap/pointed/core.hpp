@@ -1,0 +1,37 @@
+// unitwrap/pointed/core.hpp
+//
+// The `Pointed` interface: a type F<A> is pointed when a value of it can be
+// built from one element x alone. Implementations are specialisations of
+// `PointedImpl`; what an implementation needs of F's fixed parameters is a
+// constraint of its specialisation, so a type whose needs are unmet is simply
+// not `Pointed` and `point` does not compile for it.
+#pragma once
+
+#include <concepts>
+#include <utility>
+
+namespace unitwrap {
+
+// Specialise for a served type T = F<A> with `using element_type = A;` and
+// `static T point(A x)`, constrained by what the implementation needs.
+template <class T>
+struct PointedImpl {};
+
+// The element type A of a pointed type F<A>.
+template <class T>
+using PointElement = typename PointedImpl<T>::element_type;
+
+// Satisfied by the types that have a `point` implementation whose needs are
+// met.
+template <class T>
+concept Pointed = requires(PointElement<T> x) {
+  { PointedImpl<T>::point(std::move(x)) } -> std::same_as<T>;
+};
+
+// The value of T built from x: `point<std::optional<int>>(5)`.
+template <Pointed T>
+constexpr T point(PointElement<T> x) {
+  return PointedImpl<T>::point(std::move(x));
+}
+
+}  // namespace unitwrap
