@@ -10,11 +10,8 @@
 //   struct Tally { std::string names; algebra::Sum<int> count; };
 //   fieldfold::gmappend(Tally{"ab", {1}}, Tally{"cd", {2}});  // {"abcd", {3}}
 
-#ifndef FIELDFOLD_GENERIC_HPP
-#define FIELDFOLD_GENERIC_HPP
+#pragma once
 
-#include "fieldfold/generic_semigroup_monoid.hpp"
-#include "fieldfold/record_semigroup.hpp"
-#include "fieldfold/shape_semigroup.hpp"
-
-#endif  // FIELDFOLD_GENERIC_HPP
+#include <fieldfold/generic_semigroup_monoid.hpp>
+#include <fieldfold/record_semigroup.hpp>
+#include <fieldfold/shape_semigroup.hpp>

@@ -4,13 +4,12 @@
 // semigroup and monoid implementations of gmappend and gmempty. It holds
 // exactly one A and nothing else, so it has A's size and layout.
 
-#ifndef FIELDFOLD_GENERIC_SEMIGROUP_MONOID_HPP
-#define FIELDFOLD_GENERIC_SEMIGROUP_MONOID_HPP
+#pragma once
 
 #include <algebra/monoid.hpp>
 #include <algebra/semigroup.hpp>
 
-#include "fieldfold/record_semigroup.hpp"
+#include <fieldfold/record_semigroup.hpp>
 
 namespace fieldfold {
 
@@ -46,5 +45,3 @@ struct MonoidImpl<fieldfold::GenericSemigroupMonoid<A>> {
 };
 
 }  // namespace algebra
-
-#endif  // FIELDFOLD_GENERIC_SEMIGROUP_MONOID_HPP

@@ -3,15 +3,14 @@
 // `gmappend` and `gmempty`: the field-wise combine and identity of a record,
 // taken from its structural representation (generics::Generic).
 
-#ifndef FIELDFOLD_RECORD_SEMIGROUP_HPP
-#define FIELDFOLD_RECORD_SEMIGROUP_HPP
+#pragma once
 
 #include <type_traits>
 
 #include <algebra/algebra.hpp>
 #include <generics/generic.hpp>
 
-#include "fieldfold/shape_semigroup.hpp"
+#include <fieldfold/shape_semigroup.hpp>
 
 namespace fieldfold {
 
@@ -56,5 +55,3 @@ constexpr A gmempty() {
 }
 
 }  // namespace fieldfold
-
-#endif  // FIELDFOLD_RECORD_SEMIGROUP_HPP

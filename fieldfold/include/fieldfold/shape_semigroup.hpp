@@ -4,8 +4,7 @@
 // V1, U1, K1, M1 and Prod1 have implementations; no other shape has, so a
 // representation holding a choice between alternatives (Sum1) has neither.
 
-#ifndef FIELDFOLD_SHAPE_SEMIGROUP_HPP
-#define FIELDFOLD_SHAPE_SEMIGROUP_HPP
+#pragma once
 
 #include <concepts>
 
@@ -110,5 +109,3 @@ struct GMonoidImpl<generics::Prod1<F, G>> {
 };
 
 }  // namespace fieldfold
-
-#endif  // FIELDFOLD_SHAPE_SEMIGROUP_HPP

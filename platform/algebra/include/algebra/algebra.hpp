@@ -3,13 +3,10 @@
 // The whole algebra layer: the semigroup and monoid interfaces, the standard
 // wrappers and every implementation this layer gives.
 
-#ifndef ALGEBRA_ALGEBRA_HPP
-#define ALGEBRA_ALGEBRA_HPP
+#pragma once
 
-#include "algebra/monoid.hpp"
-#include "algebra/semigroup.hpp"
-#include "algebra/std_instances.hpp"
-#include "algebra/wrapper_instances.hpp"
-#include "algebra/wrappers.hpp"
-
-#endif  // ALGEBRA_ALGEBRA_HPP
+#include <algebra/monoid.hpp>
+#include <algebra/semigroup.hpp>
+#include <algebra/std_instances.hpp>
+#include <algebra/wrapper_instances.hpp>
+#include <algebra/wrappers.hpp>

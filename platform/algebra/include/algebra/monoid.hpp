@@ -4,13 +4,12 @@
 // by specialising `MonoidImpl` with `static T mempty()` on top of its
 // `SemigroupImpl`.
 
-#ifndef ALGEBRA_MONOID_HPP
-#define ALGEBRA_MONOID_HPP
+#pragma once
 
 #include <concepts>
 #include <ranges>
 
-#include "algebra/semigroup.hpp"
+#include <algebra/semigroup.hpp>
 
 namespace algebra {
 
@@ -51,5 +50,3 @@ constexpr std::ranges::range_value_t<const R> mconcat(const R& xs) {
 }
 
 }  // namespace algebra
-
-#endif  // ALGEBRA_MONOID_HPP

@@ -7,8 +7,7 @@
 // wrappers live in algebra/std_instances.hpp and algebra/wrapper_instances.hpp
 // (all of them: algebra/algebra.hpp).
 
-#ifndef ALGEBRA_SEMIGROUP_HPP
-#define ALGEBRA_SEMIGROUP_HPP
+#pragma once
 
 #include <concepts>
 #include <stdexcept>
@@ -91,5 +90,3 @@ constexpr T stimes(N n, const T& x) {
 }
 
 }  // namespace algebra
-
-#endif  // ALGEBRA_SEMIGROUP_HPP

@@ -5,8 +5,7 @@
 // identity), pairs and tuples component-wise, and std::monostate. Plain
 // numbers have none: choose one through Sum, Product, Min or Max.
 
-#ifndef ALGEBRA_STD_INSTANCES_HPP
-#define ALGEBRA_STD_INSTANCES_HPP
+#pragma once
 
 #include <cstddef>
 #include <optional>
@@ -16,8 +15,8 @@
 #include <variant>
 #include <vector>
 
-#include "algebra/monoid.hpp"
-#include "algebra/semigroup.hpp"
+#include <algebra/monoid.hpp>
+#include <algebra/semigroup.hpp>
 
 namespace algebra {
 
@@ -103,5 +102,3 @@ struct MonoidImpl<std::monostate> {
 };
 
 }  // namespace algebra
-
-#endif  // ALGEBRA_STD_INSTANCES_HPP

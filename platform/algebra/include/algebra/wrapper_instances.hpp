@@ -3,17 +3,16 @@
 // The semigroup and monoid implementations of the standard wrappers of
 // algebra/wrappers.hpp.
 
-#ifndef ALGEBRA_WRAPPER_INSTANCES_HPP
-#define ALGEBRA_WRAPPER_INSTANCES_HPP
+#pragma once
 
 #include <concepts>
 #include <limits>
 #include <optional>
 #include <utility>
 
-#include "algebra/monoid.hpp"
-#include "algebra/semigroup.hpp"
-#include "algebra/wrappers.hpp"
+#include <algebra/monoid.hpp>
+#include <algebra/semigroup.hpp>
+#include <algebra/wrappers.hpp>
 
 namespace algebra {
 
@@ -183,5 +182,3 @@ struct MonoidImpl<Endo<A>> {
 };
 
 }  // namespace algebra
-
-#endif  // ALGEBRA_WRAPPER_INSTANCES_HPP

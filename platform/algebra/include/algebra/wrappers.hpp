@@ -6,8 +6,7 @@
 // function composition. Their semigroup and monoid implementations live in
 // algebra/wrapper_instances.hpp.
 
-#ifndef ALGEBRA_WRAPPERS_HPP
-#define ALGEBRA_WRAPPERS_HPP
+#pragma once
 
 #include <compare>
 #include <functional>
@@ -110,5 +109,3 @@ struct Endo {
 };
 
 }  // namespace algebra
-
-#endif  // ALGEBRA_WRAPPERS_HPP

@@ -17,8 +17,7 @@
 // reflected correctly: wrap arrays in std::array, and specialise `Generic` by
 // hand for derived records.
 
-#ifndef GENERICS_GENERIC_HPP
-#define GENERICS_GENERIC_HPP
+#pragma once
 
 #include <concepts>
 #include <cstddef>
@@ -27,12 +26,12 @@
 #include <utility>
 #include <variant>
 
-#include "generics/detail/field_count.hpp"
-#include "generics/detail/fields.hpp"
-#include "generics/detail/tree.hpp"
-#include "generics/detail/type_list.hpp"
-#include "generics/meta.hpp"
-#include "generics/shapes.hpp"
+#include <generics/detail/field_count.hpp>
+#include <generics/detail/fields.hpp>
+#include <generics/detail/tree.hpp>
+#include <generics/detail/type_list.hpp>
+#include <generics/meta.hpp>
+#include <generics/shapes.hpp>
 
 namespace generics {
 
@@ -280,5 +279,3 @@ concept FieldWise = Representable<T> && requires {
 };
 
 }  // namespace generics
-
-#endif  // GENERICS_GENERIC_HPP

@@ -4,8 +4,7 @@
 // whole type, one around each alternative, one around each field. They carry
 // only types and indices, never run-time data.
 
-#ifndef GENERICS_META_HPP
-#define GENERICS_META_HPP
+#pragma once
 
 #include <cstddef>
 
@@ -33,5 +32,3 @@ struct FieldMeta {
 };
 
 }  // namespace generics
-
-#endif  // GENERICS_META_HPP

@@ -9,8 +9,7 @@
 // same types serve both the plain view of a record and the one-parameter view
 // used by pointed/copointed structures; the plain view leaves it `void`.
 
-#ifndef GENERICS_SHAPES_HPP
-#define GENERICS_SHAPES_HPP
+#pragma once
 
 #include <variant>
 
@@ -101,5 +100,3 @@ struct Comp1 {
 };
 
 }  // namespace generics
-
-#endif  // GENERICS_SHAPES_HPP

@@ -3,14 +3,13 @@
 // Counts the fields of an aggregate: the largest number of initialisers, each
 // convertible to any type, that brace-initialise it.
 
-#ifndef GENERICS_DETAIL_FIELD_COUNT_HPP
-#define GENERICS_DETAIL_FIELD_COUNT_HPP
+#pragma once
 
 #include <cstddef>
 #include <exception>
 #include <utility>
 
-#include "generics/detail/fields.hpp"
+#include <generics/detail/fields.hpp>
 
 namespace generics::detail {
 
@@ -45,5 +44,3 @@ consteval std::size_t countFields() {
 }
 
 }  // namespace generics::detail
-
-#endif  // GENERICS_DETAIL_FIELD_COUNT_HPP

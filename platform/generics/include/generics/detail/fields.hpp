@@ -4,13 +4,12 @@
 // structured bindings: one branch per count, as a binding declaration needs
 // its number of names spelled out.
 
-#ifndef GENERICS_DETAIL_FIELDS_HPP
-#define GENERICS_DETAIL_FIELDS_HPP
+#pragma once
 
 #include <cstddef>
 #include <tuple>
 
-#include "generics/detail/type_list.hpp"
+#include <generics/detail/type_list.hpp>
 
 namespace generics::detail {
 
@@ -1032,5 +1031,3 @@ constexpr auto declaredFieldTypes(T& t) noexcept {
 }
 
 }  // namespace generics::detail
-
-#endif  // GENERICS_DETAIL_FIELDS_HPP

@@ -4,14 +4,13 @@
 // over the leaves Lo..Hi-1, so that the nesting depth grows with the log of
 // the field or alternative count.
 
-#ifndef GENERICS_DETAIL_TREE_HPP
-#define GENERICS_DETAIL_TREE_HPP
+#pragma once
 
 #include <cstddef>
 #include <type_traits>
 #include <utility>
 
-#include "generics/shapes.hpp"
+#include <generics/shapes.hpp>
 
 namespace generics::detail {
 
@@ -61,5 +60,3 @@ constexpr auto& productLeaf(Product& tree) noexcept {
 }
 
 }  // namespace generics::detail
-
-#endif  // GENERICS_DETAIL_TREE_HPP

@@ -1,7 +1,6 @@
 // generics/detail/type_list.hpp: internal, not to be included from outside.
 
-#ifndef GENERICS_DETAIL_TYPE_LIST_HPP
-#define GENERICS_DETAIL_TYPE_LIST_HPP
+#pragma once
 
 #include <cstddef>
 #include <tuple>
@@ -27,5 +26,3 @@ template <std::size_t I, class List>
 using TypeAtT = typename TypeAt<I, List>::type;
 
 }  // namespace generics::detail
-
-#endif  // GENERICS_DETAIL_TYPE_LIST_HPP
