@@ -1,13 +1,68 @@
-// A program outside the tree that uses each installed library once.
+// A program outside the tree that uses each installed library the way the
+// README shows, and checks what it gets.
 #include <arraywire/version.hpp>
 #include <cstdio>
+#include <fieldfold/generic.hpp>
 #include <fieldfold/version.hpp>
+#include <map>
+#include <sstream>
+#include <string>
+#include <tallyline/progress_bar.hpp>
 #include <tallyline/version.hpp>
+#include <unitwrap/copointed.hpp>
+#include <unitwrap/pointed.hpp>
 #include <unitwrap/version.hpp>
+#include <vector>
+
+namespace {
+
+struct Tally {
+  std::string names;
+  algebra::Sum<int> count;
+  algebra::Max<int> largest;
+};
+
+int failures = 0;
+
+void check(bool ok, const char* what) {
+  if (!ok) {
+    std::fprintf(stderr, "consumer: %s failed\n", what);
+    ++failures;
+  }
+}
+
+void useTallyline() {
+  std::ostringstream out;
+  tallyline::Style<> style = tallyline::defStyle;
+  style.styleWidth = tallyline::ConstantWidth{20};
+  const tallyline::ProgressBar<> bar =
+      tallyline::hNewProgressBar(out, style, 10, tallyline::Progress<>{0, 4, {}});
+  tallyline::incProgress(bar, 4);
+  check(out.str().ends_with("\r[=============] 100%\n"), "tallyline bar");
+}
+
+void useUnitwrap() {
+  auto m = unitwrap::point<std::map<std::string, int>>(5);
+  auto p = unitwrap::point<std::pair<std::string, int>>(7);
+  check(m.size() == 1 && m.at("") == 5, "unitwrap point map");
+  check(&unitwrap::copoint(p) == &p.second, "unitwrap copoint pair");
+}
+
+void useFieldfold() {
+  const Tally t = fieldfold::gmappend(Tally{"ab", {1}, {4}}, Tally{"cd", {2}, {3}});
+  check(t.names == "abcd" && t.count.getSum == 3 && t.largest.getMax == 4, "fieldfold gmappend");
+  const auto all = algebra::mconcat(std::vector{fieldfold::GenericSemigroupMonoid{t}});
+  check(all.getGenericSemigroupMonoid.names == "abcd", "fieldfold mconcat");
+}
+
+}  // namespace
 
 int main() {
-  std::printf("tallyline %s, arraywire %s, unitwrap %s, fieldfold %s\n",
-              tallyline::version().data(), arraywire::version().data(),
-              unitwrap::version().data(), fieldfold::version().data());
-  return 0;
+  useTallyline();
+  useUnitwrap();
+  useFieldfold();
+  std::printf("tallyline %s, arraywire %s, unitwrap %s, fieldfold %s: %s\n",
+              tallyline::version().data(), arraywire::version().data(), unitwrap::version().data(),
+              fieldfold::version().data(), failures == 0 ? "ok" : "FAILED");
+  return failures == 0 ? 0 : 1;
 }
