@@ -1,0 +1,25 @@
+// Internal to arraywire: the 8-byte big-endian element count header.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include <serial/builder.hpp>
+#include <serial/serialize.hpp>
+
+namespace arraywire::detail {
+
+inline constexpr std::size_t kCountSize = 8;
+
+// Writes the count as one 8-byte unit, never split across output buffers.
+inline void putCount(serial::Builder& out, std::size_t count) {
+  serial::SerializeImpl<std::int64_t>::encode(out.reserve(kCountSize),
+                                              static_cast<std::int64_t>(count));
+  out.advance(kCountSize);
+}
+
+inline std::int64_t decodeCount(const std::byte* p) noexcept {
+  return serial::get<std::int64_t>().decode(p);
+}
+
+}  // namespace arraywire::detail

@@ -1,0 +1,125 @@
+// arraywire/serialize.hpp: the array wire format, its generic codec and the
+// Serialize implementations of the four array kinds.
+//
+// An array is written as its element count (signed 64-bit, big-endian)
+// followed by its elements in index order, each in its element codec's own
+// bytes. Every kind writes and reads these same bytes, so an array written as
+// one kind reads back as any other with the same element type.
+//
+// Reading never trusts the count: elements are read before anything is
+// allocated for them, so a count far beyond the input fails on the missing
+// input, not on an allocation.
+#pragma once
+
+#include <concepts>
+#include <cstddef>
+#include <functional>
+#include <utility>
+
+#include <arraywire/detail/count.hpp>
+#include <arraywire/detail/vector_reader.hpp>
+#include <serial/builder.hpp>
+#include <serial/reader.hpp>
+#include <serial/serialize.hpp>
+#include <vec/boxed.hpp>
+#include <vec/generic.hpp>
+#include <vec/primitive.hpp>
+#include <vec/storable.hpp>
+#include <vec/unboxed.hpp>
+
+namespace arraywire {
+
+// Writes `v`: the count, then each element through `putElement(out, x)`.
+template <vec::GenericVector V, class F>
+requires std::invocable<F&, serial::Builder&, const typename V::value_type&>
+void genericPutVectorWith(serial::Builder& out, F&& putElement, const V& v) {
+  const std::size_t n = v.basicLength();
+  detail::putCount(out, n);
+  for (std::size_t i = 0; i < n; ++i) std::invoke(putElement, out, v.basicUnsafeIndexM(i));
+}
+
+// Writes `v`: the count, then each element through its own Serialize.
+template <vec::GenericVector V>
+requires serial::Serialize<typename V::value_type>
+void genericPutVector(serial::Builder& out, const V& v) {
+  using A = typename V::value_type;
+  if constexpr (serial::FixedWidthSerialize<A>) {
+    // Same bytes as element-wise puts, encoded in runs that fill each buffer.
+    constexpr std::size_t width = serial::SerializeImpl<A>::fixedSize;
+    // A local view, which the output bytes cannot alias, keeps the view's
+    // fields in registers across the stores.
+    const V view = v;
+    const std::size_t n = view.basicLength();
+    detail::putCount(out, n);
+    for (std::size_t i = 0; i < n;) {
+      if (out.available() < width) out.reserve(width);
+      const std::size_t run = std::min(n - i, out.available() / width);
+      std::byte* p = out.reserve(run * width);
+      for (std::size_t j = 0; j < run; ++j) {
+        serial::SerializeImpl<A>::encode(p + j * width, view.basicUnsafeIndexM(i + j));
+      }
+      out.advance(run * width);
+      i += run;
+    }
+  } else {
+    genericPutVectorWith(
+        out, [](serial::Builder& b, const A& x) { serial::put(b, x); }, v);
+  }
+}
+
+// Reader action for an array of kind V, each element read by `element`.
+template <vec::GenericVector V, serial::Reader R>
+requires std::same_as<typename R::value_type, typename V::value_type> detail::VectorReader<V, R>
+genericGetVectorWith(R element) {
+  return detail::VectorReader<V, R>(std::move(element));
+}
+
+// Reader action for an array of kind V, each element read by its Serialize.
+template <vec::GenericVector V>
+requires serial::Serialize<typename V::value_type>
+auto genericGetVector() { return genericGetVectorWith<V>(serial::get<typename V::value_type>()); }
+
+}  // namespace arraywire
+
+namespace serial {
+
+// Boxed arrays of any serialisable element.
+template <Serialize A>
+struct SerializeImpl<vec::boxed::Vector<A>> {
+  static void put(Builder& out, const vec::boxed::Vector<A>& v) {
+    arraywire::genericPutVector(out, v);
+  }
+  static auto get() { return arraywire::genericGetVector<vec::boxed::Vector<A>>(); }
+};
+
+// Unboxed arrays of serialisable unboxed elements.
+template <class A>
+requires Serialize<A> && vec::Unbox<A>
+struct SerializeImpl<vec::unboxed::Vector<A>> {
+  static void put(Builder& out, const vec::unboxed::Vector<A>& v) {
+    arraywire::genericPutVector(out, v);
+  }
+  static auto get() { return arraywire::genericGetVector<vec::unboxed::Vector<A>>(); }
+};
+
+// Storable arrays of serialisable elements with a plain fixed-size layout.
+template <class A>
+requires Serialize<A> && vec::Storable<A>
+struct SerializeImpl<vec::storable::Vector<A>> {
+  static void put(Builder& out, const vec::storable::Vector<A>& v) {
+    arraywire::genericPutVector(out, v);
+  }
+  static auto get() { return arraywire::genericGetVector<vec::storable::Vector<A>>(); }
+};
+
+// Primitive arrays of serialisable primitive elements.
+template <class A>
+requires Serialize<A> && vec::Prim<A>
+struct SerializeImpl<vec::primitive::Vector<A>> {
+  static void put(Builder& out, const vec::primitive::Vector<A>& v) {
+    arraywire::genericPutVector(out, v);
+  }
+  static auto get() { return arraywire::genericGetVector<vec::primitive::Vector<A>>(); }
+};
+
+}  // namespace serial

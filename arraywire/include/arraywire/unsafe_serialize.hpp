@@ -1,0 +1,99 @@
+// arraywire/unsafe_serialize.hpp: the raw storable-array codec.
+//
+// Writes a storable array as the usual 8-byte big-endian count followed by
+// the array's memory exactly as it is (host byte order and layout), and
+// reads it back without decoding or, where the bytes lie in one input chunk,
+// copying: the decoded array views the input buffer and keeps it alive. The
+// format is tied to the machine that wrote it; nothing in the bytes says
+// which codec wrote them.
+//
+// A decoded array starts wherever its bytes lie in the input, so its storage
+// need not be aligned for the element type. Storable element access goes
+// through memcpy (vec::StorableImpl), which is defined for any alignment, so
+// no copy into aligned storage is made.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <arraywire/detail/count.hpp>
+#include <serial/builder.hpp>
+#include <serial/bytes.hpp>
+#include <serial/failure.hpp>
+#include <serial/input.hpp>
+#include <serial/reader.hpp>
+#include <serial/task.hpp>
+#include <vec/storable.hpp>
+
+namespace arraywire {
+
+namespace detail {
+
+// Reader action behind unsafeGetVector.
+template <vec::Storable A>
+class UnsafeVectorReader {
+ public:
+  using value_type = vec::storable::Vector<A>;
+  static constexpr std::size_t kElementSize = vec::StorableImpl<A>::sizeOf;
+
+  std::optional<value_type> tryRead(serial::Input& in) const {
+    if (in.available() < kCountSize) return std::nullopt;
+    const std::int64_t count = decodeCount(in.cursor());
+    if (count < 0 || !fitsByteRange(count)) return std::nullopt;
+    const auto length = static_cast<std::size_t>(count);
+    if (in.available() - kCountSize < length * kElementSize) return std::nullopt;
+    in.advance(kCountSize);
+    return arrayOf(in.take(length * kElementSize), length);
+  }
+
+  serial::Task<value_type> read(serial::Input& in) const {
+    co_await in.demandInput(kCountSize);
+    const std::int64_t count = decodeCount(in.cursor());
+    in.advance(kCountSize);
+    if (count >= 0 && !fitsByteRange(count)) {
+      serial::fail("unsafeGetVector: " + std::to_string(count) + " elements of " +
+                   std::to_string(kElementSize) + " bytes exceed the signed 64-bit byte range");
+    }
+    // A negative count goes to getBytes as it is, which fails on it.
+    const std::int64_t byteLength =
+        count < 0 ? count : count * static_cast<std::int64_t>(kElementSize);
+    const serial::Bytes run = co_await serial::read(in, serial::getBytes(byteLength));
+    const auto length = static_cast<std::size_t>(count);
+    co_return arrayOf(run, length);
+  }
+
+ private:
+  static bool fitsByteRange(std::int64_t count) noexcept {
+    return kElementSize == 0 || count <= INT64_MAX / static_cast<std::int64_t>(kElementSize);
+  }
+
+  static value_type arrayOf(const serial::Bytes& run, std::size_t length) {
+    return value_type::unsafeFromBuffer(run.owner(), run.data(), length);
+  }
+};
+
+}  // namespace detail
+
+// Writes `v` in the raw format: the count, then the array's memory as one
+// run. Up to Builder::kMaxCopySize bytes are copied into the output buffers;
+// a longer run becomes an output chunk of its own that views the array's
+// memory and keeps it alive.
+template <vec::Storable A>
+void unsafePutVector(serial::Builder& out, const vec::storable::Vector<A>& v) {
+  detail::putCount(out, v.basicLength());
+  const auto memory = v.bytes();
+  out.putShared(serial::Bytes(v.owner(), memory.data(), memory.size()));
+}
+
+// Reader action for the raw format. The decoded array views its bytes in the
+// input (joined into one block first when they span chunks) and keeps that
+// block alive. A negative count fails with getBytes' failure; a byte length
+// beyond the signed 64-bit range fails too.
+template <vec::Storable A>
+detail::UnsafeVectorReader<A> unsafeGetVector() {
+  return {};
+}
+
+}  // namespace arraywire

@@ -1,0 +1,145 @@
+#include <arraywire/serialize.hpp>
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <variant>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "chunking.hpp"
+#include "kinds.hpp"
+
+namespace {
+
+using namespace arraywire_test;
+
+template <class V>
+class GenericCodec : public ::testing::Test {};
+TYPED_TEST_SUITE(GenericCodec, AllKinds<std::int32_t>);
+
+const std::vector<int> kWorkedExample = {0, 0, 0, 0, 0, 0, 0, 3, 0, 0,
+                                         0, 1, 0, 0, 0, 2, 0, 0, 0, 3};
+
+TYPED_TEST(GenericCodec, WritesAndReadsTheWorkedExample) {
+  const auto bytes = build([](serial::Builder& out) {
+    arraywire::genericPutVector(out, vec::fromList<TypeParam>({1, 2, 3}));
+  });
+  EXPECT_EQ(toInts(bytes), kWorkedExample);
+  const auto done = doneOf(serial::runGet(arraywire::genericGetVector<TypeParam>(), bytes));
+  EXPECT_EQ(done.value, vec::fromList<TypeParam>({1, 2, 3}));
+  EXPECT_TRUE(done.rest.empty());
+}
+
+TYPED_TEST(GenericCodec, EmptyArrayIsEightZeroBytes) {
+  const auto bytes = build(
+      [](serial::Builder& out) { arraywire::genericPutVector(out, vec::fromList<TypeParam>({})); });
+  EXPECT_EQ(toInts(bytes), std::vector<int>(8, 0));
+  const auto done = doneOf(serial::runGet(arraywire::genericGetVector<TypeParam>(), bytes));
+  EXPECT_EQ(done.value.basicLength(), 0u);
+}
+
+// Zero and negative counts read as empty arrays and consume only the count.
+TYPED_TEST(GenericCodec, NonPositiveCountReadsEmptyAndLeavesTheRest) {
+  const std::vector<std::vector<int>> counts = {
+      {0, 0, 0, 0, 0, 0, 0, 0},
+      {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+      {0x80, 0, 0, 0, 0, 0, 0, 0},
+  };
+  for (const auto& count : counts) {
+    std::vector<int> input = count;
+    input.insert(input.end(), {0xAA, 0xBB, 0xCC});
+    SCOPED_TRACE(::testing::PrintToString(count));
+    std::vector<std::byte> raw;
+    for (int b : input) raw.push_back(static_cast<std::byte>(b));
+    const auto done =
+        doneOf(serial::runGet(arraywire::genericGetVector<TypeParam>(), serial::Bytes::copy(raw)));
+    EXPECT_EQ(done.value.basicLength(), 0u);
+    EXPECT_EQ(toInts(done.rest), (std::vector<int>{0xAA, 0xBB, 0xCC}));
+  }
+}
+
+TYPED_TEST(GenericCodec, CountAboveElementsFailsOnTheMissingElement) {
+  // Count 5, then three elements, then two bytes of a fourth.
+  const auto input = bytesOf({0, 0, 0, 0, 0, 0, 0, 5, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0});
+  EXPECT_EQ(failureOf(serial::runGet(arraywire::genericGetVector<TypeParam>(), input)),
+            kTooFewBytes);
+  // The element reader's failure is the array's, with the element's context.
+  const auto labelled = arraywire::genericGetVectorWith<TypeParam>(
+      serial::label("element", serial::get<std::int32_t>()));
+  EXPECT_EQ(failureOf(serial::runGet(labelled, input)),
+            (serial::Fail{"too few bytes", {"element", "demandInput"}}));
+}
+
+TYPED_TEST(GenericCodec, SevenBytesFailOnTheCount) {
+  const auto input = bytesOf({0, 0, 0, 0, 0, 0, 0});
+  EXPECT_EQ(failureOf(serial::runGet(arraywire::genericGetVector<TypeParam>(), input)),
+            kTooFewBytes);
+}
+
+TYPED_TEST(GenericCodec, CountSplitAcrossPartialReadsAsInOnePiece) {
+  auto result = serial::runGetPartial(arraywire::genericGetVector<TypeParam>(), bytesOf({0, 0, 0}));
+  auto* partial = std::get_if<serial::Partial<TypeParam>>(&result);
+  ASSERT_NE(partial, nullptr);
+  result = std::move(*partial).feed(bytesOf({0, 0, 0, 0, 2, 0, 0, 0, 7, 0, 0, 0, 9, 0xEE}));
+  const auto done = doneOf(result);
+  EXPECT_EQ(done.value, vec::fromList<TypeParam>({7, 9}));
+  EXPECT_EQ(toInts(done.rest), std::vector<int>{0xEE});
+}
+
+// An element reader's own failure ends the array read with that failure.
+TEST(GenericCodecFailures, ElementFailureIsTheArrayFailure) {
+  using Bools = vec::boxed::Vector<bool>;
+  const auto input = bytesOf({0, 0, 0, 0, 0, 0, 0, 3, 1, 0, 7});
+  const auto fail = failureOf(serial::runGet(arraywire::genericGetVector<Bools>(), input));
+  EXPECT_EQ(fail, (serial::Fail{"Failed reading: bool: invalid byte 7", {}}));
+}
+
+// Exceptions other than read failures pass through the reader unchanged.
+TEST(GenericCodecFailures, CallerExceptionPassesThrough) {
+  struct Throwing {
+    using value_type = int;
+    serial::Task<int> read(serial::Input&) const {
+      throw std::logic_error("caller's own");
+      co_return 0;
+    }
+  };
+  using Ints = vec::boxed::Vector<int>;
+  EXPECT_THROW(serial::runGet(arraywire::genericGetVectorWith<Ints>(Throwing{}),
+                              bytesOf({0, 0, 0, 0, 0, 0, 0, 1})),
+               std::logic_error);
+}
+
+// Fed a byte at a time, the read resumes where it stopped and keeps the
+// elements it has: each element is tried once from the window and read once
+// on the waiting path, never re-read from the start of the array.
+TEST(GenericCodecResume, ElementsReadSoFarAreKept) {
+  struct Counting {
+    using value_type = std::int32_t;
+    std::shared_ptr<std::size_t> calls = std::make_shared<std::size_t>(0);
+    std::optional<std::int32_t> tryRead(serial::Input& in) const {
+      ++*calls;
+      return serial::get<std::int32_t>().tryRead(in);
+    }
+    serial::Task<std::int32_t> read(serial::Input& in) const {
+      ++*calls;
+      co_return co_await serial::get<std::int32_t>().read(in);
+    }
+  };
+  using Ints = vec::storable::Vector<std::int32_t>;
+  std::vector<std::int32_t> elements(300);
+  for (std::size_t i = 0; i < elements.size(); ++i)
+    elements[i] = static_cast<std::int32_t>(i * 7919);
+  const auto input = serial::encode(vec::fromRange<Ints>(elements));
+  std::vector<std::size_t> cuts;
+  for (std::size_t cut = 1; cut < input.size(); ++cut) cuts.push_back(cut);
+  const Counting reader;
+  const auto done = doneOf(runChunked(arraywire::genericGetVectorWith<Ints>(reader), input, cuts));
+  EXPECT_EQ(vec::toStdVector(done.value), elements);
+  EXPECT_LE(*reader.calls, 2 * elements.size());
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+#include <arraywire/unsafe_serialize.hpp>
+
+#include <arraywire/serialize.hpp>
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "chunking.hpp"
+
+namespace {
+
+using namespace arraywire_test;
+using Ints = vec::storable::Vector<std::int32_t>;
+
+template <class A>
+serial::Bytes rawEncode(const vec::storable::Vector<A>& v) {
+  return build([&](serial::Builder& out) { arraywire::unsafePutVector(out, v); });
+}
+
+bool within(const std::byte* p, const serial::Bytes& chunk) {
+  return p >= chunk.data() && p < chunk.data() + chunk.size();
+}
+
+TEST(UnsafeCodec, WorkedExampleReadsInPlace) {
+  if constexpr (std::endian::native != std::endian::little)
+    GTEST_SKIP() << "little-endian host only";
+  const auto bytes = rawEncode(vec::fromList<Ints>({1, 2, 3}));
+  EXPECT_EQ(toInts(bytes),
+            (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 3, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0}));
+  const auto done = doneOf(serial::runGet(arraywire::unsafeGetVector<std::int32_t>(), bytes));
+  EXPECT_EQ(done.value, vec::fromList<Ints>({1, 2, 3}));
+  EXPECT_EQ(done.value.bytes().data(), bytes.data() + 8);
+  EXPECT_TRUE(done.rest.empty());
+}
+
+TEST(UnsafeCodec, RunAcrossChunksIsJoined) {
+  const auto bytes = rawEncode(vec::fromList<Ints>({1, 2, 3}));
+  const auto first = serial::Bytes::copy(bytes.span().first(10));
+  const auto second = serial::Bytes::copy(bytes.span().subspan(10));
+  auto result = serial::runGetPartial(arraywire::unsafeGetVector<std::int32_t>(), first);
+  result = std::get<serial::Partial<Ints>>(std::move(result)).feed(second);
+  const auto done = doneOf(result);
+  EXPECT_EQ(done.value, vec::fromList<Ints>({1, 2, 3}));
+  EXPECT_FALSE(within(done.value.bytes().data(), first));
+  EXPECT_FALSE(within(done.value.bytes().data(), second));
+}
+
+TEST(UnsafeCodec, EmptyArray) {
+  const auto bytes = rawEncode(vec::fromList<Ints>({}));
+  EXPECT_EQ(toInts(bytes), std::vector<int>(8, 0));
+  EXPECT_EQ(
+      doneOf(serial::runGet(arraywire::unsafeGetVector<std::int32_t>(), bytes)).value.basicLength(),
+      0u);
+}
+
+TEST(UnsafeCodec, Failures) {
+  const auto reader = arraywire::unsafeGetVector<std::int32_t>();
+  EXPECT_EQ(failureOf(serial::runGet(
+                reader, bytesOf({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 1, 2}))),
+            (serial::Fail{"Failed reading: getBytes: negative length requested", {}}));
+  EXPECT_EQ(
+      failureOf(serial::runGet(reader, bytesOf({0x40, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4}))),
+      (serial::Fail{"Failed reading: unsafeGetVector: 4611686018427387904 elements of 4 bytes "
+                    "exceed the signed 64-bit byte range",
+                    {}}));
+  EXPECT_EQ(failureOf(serial::runGet(
+                reader, bytesOf({0, 0, 0, 0, 0, 0, 0, 3, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}))),
+            kTooFewBytes);
+  EXPECT_EQ(failureOf(serial::runGet(reader, bytesOf({0, 0, 0, 0, 0}))), kTooFewBytes);
+}
+
+// An element of no bytes: any non-negative count, no element bytes.
+struct Nothing {
+  bool operator==(const Nothing&) const = default;
+};
+
+}  // namespace
+
+template <>
+struct vec::StorableImpl<Nothing> {
+  static constexpr std::size_t sizeOf = 0;
+  static constexpr std::size_t alignment = 1;
+  static Nothing peekElemOff(const std::byte*, std::size_t) noexcept { return {}; }
+  static void pokeElemOff(std::byte*, std::size_t, const Nothing&) noexcept {}
+};
+
+namespace {
+
+TEST(UnsafeCodec, ZeroSizeElements) {
+  const auto bytes = rawEncode(vec::fromList<vec::storable::Vector<Nothing>>({{}, {}, {}}));
+  EXPECT_EQ(toInts(bytes), (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 3}));
+  const auto done =
+      doneOf(serial::runGet(arraywire::unsafeGetVector<Nothing>(),
+                            bytesOf({0x7F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 9})));
+  EXPECT_EQ(done.value.basicLength(), static_cast<std::size_t>(INT64_MAX));
+  EXPECT_EQ(toInts(done.rest), std::vector<int>{9});
+}
+
+TEST(UnsafeCodec, OneByteElementsMatchTheGenericFormat) {
+  const auto bytes = vec::fromList<vec::storable::Vector<std::uint8_t>>({1, 200, 3});
+  EXPECT_EQ(rawEncode(bytes), serial::encode(bytes));
+  if constexpr (std::endian::native == std::endian::little) {
+    EXPECT_FALSE(rawEncode(vec::fromList<Ints>({1})) == serial::encode(vec::fromList<Ints>({1})));
+  }
+}
+
+TEST(UnsafeCodec, DecodedArrayKeepsItsInputAlive) {
+  auto input = rawEncode(vec::fromList<Ints>({7, 8, 9}));
+  std::weak_ptr<const void> watch = input.owner();
+  auto result = serial::runGet(arraywire::unsafeGetVector<std::int32_t>(), std::move(input));
+  Ints decoded = std::get<serial::Done<Ints>>(std::move(result)).value;
+  result = serial::Fail{};
+  EXPECT_FALSE(watch.expired());
+  EXPECT_EQ(decoded, vec::fromList<Ints>({7, 8, 9}));
+  decoded = Ints();
+  EXPECT_TRUE(watch.expired());
+}
+
+TEST(UnsafeCodec, UnalignedStorageIsReadSafely) {
+  using Doubles = vec::storable::Vector<double>;
+  const auto bytes = rawEncode(vec::fromList<Doubles>({0.5, -1.25, 1e300}));
+  std::vector<std::byte> shifted(bytes.size() + 1);
+  std::copy(bytes.span().begin(), bytes.span().end(), shifted.begin() + 1);
+  const auto input = serial::Bytes::copy(shifted).slice(1, bytes.size());
+  const auto done = doneOf(serial::runGet(arraywire::unsafeGetVector<double>(), input));
+  ASSERT_NE(reinterpret_cast<std::uintptr_t>(done.value.bytes().data()) % alignof(double), 0u);
+  EXPECT_EQ(vec::toStdVector(done.value), (std::vector<double>{0.5, -1.25, 1e300}));
+}
+
+TEST(UnsafeCodec, ShortRunsAreCopiedLongRunsShared) {
+  for (const std::size_t bytes :
+       {serial::Builder::kMaxCopySize, serial::Builder::kMaxCopySize + 4}) {
+    SCOPED_TRACE(bytes);
+    auto v = vec::fromRange<Ints>(std::vector<std::int32_t>(bytes / 4, 42));
+    const std::byte* memory = v.bytes().data();
+    std::weak_ptr<const void> watch = v.owner();
+    serial::Builder out;
+    arraywire::unsafePutVector(out, v);
+    v = Ints();
+    const auto chunks = out.chunks();
+    if (bytes <= serial::Builder::kMaxCopySize) {
+      ASSERT_EQ(chunks.size(), 1u);
+      EXPECT_TRUE(watch.expired());
+    } else {
+      ASSERT_EQ(chunks.size(), 2u);
+      EXPECT_EQ(chunks[1].data(), memory);
+      EXPECT_FALSE(watch.expired());
+    }
+    const auto decoded =
+        doneOf(serial::runGet(arraywire::unsafeGetVector<std::int32_t>(), out.toBytes()));
+    EXPECT_EQ(vec::toStdVector(decoded.value), std::vector<std::int32_t>(bytes / 4, 42));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+// serial::Builder: the chunked output byte builder.
+//
+// Writes go into output buffers of a fixed capacity; the builder's result is
+// the list of chunks written so far, or one contiguous copy of them. A long
+// byte run that the caller already holds is inserted as a chunk of its own
+// that shares the caller's memory instead of being copied.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include <serial/bytes.hpp>
+
+namespace serial {
+
+// Accumulates output bytes in buffers and shared chunks.
+class Builder {
+ public:
+  // Capacity of each output buffer.
+  static constexpr std::size_t kBufferSize = 32 * 1024;
+  // Runs up to this length are copied; longer ones become chunks of their own.
+  static constexpr std::size_t kMaxCopySize = 8160;
+
+  // Makes room for `n` contiguous bytes in the current buffer, starting a new
+  // buffer when fewer are free, and returns where they go; commit them with
+  // `advance`. A unit written this way is never split across buffers.
+  std::byte* reserve(std::size_t n) {
+    if (capacity_ - used_ < n) newBuffer(n);
+    return buffer_.get() + used_;
+  }
+  void advance(std::size_t n) noexcept { used_ += n; }
+
+  // Free bytes left in the current buffer.
+  std::size_t available() const noexcept { return capacity_ - used_; }
+
+  // Copies `bytes`, filling the current buffer and continuing in new ones.
+  void putBytes(std::span<const std::byte> bytes) {
+    while (!bytes.empty()) {
+      if (available() == 0) newBuffer(1);
+      const std::size_t n = std::min(bytes.size(), available());
+      std::memcpy(buffer_.get() + used_, bytes.data(), n);
+      used_ += n;
+      bytes = bytes.subspan(n);
+    }
+  }
+
+  // Appends `run`: a short run is copied, a long one is inserted as its own
+  // chunk that keeps the run's block alive.
+  void putShared(const Bytes& run) {
+    if (run.size() <= kMaxCopySize) {
+      putBytes(run.span());
+      return;
+    }
+    closeChunk();
+    chunks_.push_back(run);
+  }
+
+  // The output so far as chunks, in order. The chunks share the builder's
+  // buffers; later writes never change them.
+  std::vector<Bytes> chunks() const {
+    std::vector<Bytes> result = chunks_;
+    if (used_ > start_) result.push_back(openChunk());
+    return result;
+  }
+
+  // The output so far as one contiguous block.
+  Bytes toBytes() const {
+    const std::vector<Bytes> parts = chunks();
+    if (parts.size() == 1) return parts.front();
+    std::size_t total = 0;
+    for (const Bytes& part : parts) total += part.size();
+    if (total == 0) return {};
+    std::shared_ptr<std::byte[]> block(new std::byte[total]);
+    std::byte* out = block.get();
+    for (const Bytes& part : parts) {
+      std::memcpy(out, part.data(), part.size());
+      out += part.size();
+    }
+    const std::byte* data = block.get();
+    return Bytes(std::move(block), data, total);
+  }
+
+ private:
+  Bytes openChunk() const { return Bytes(buffer_, buffer_.get() + start_, used_ - start_); }
+
+  // Ends the current chunk; later writes start a new one in the same buffer.
+  void closeChunk() {
+    if (used_ > start_) chunks_.push_back(openChunk());
+    start_ = used_;
+  }
+
+  void newBuffer(std::size_t atLeast) {
+    closeChunk();
+    capacity_ = std::max(kBufferSize, atLeast);
+    buffer_.reset(new std::byte[capacity_]);
+    start_ = used_ = 0;
+  }
+
+  std::vector<Bytes> chunks_;
+  std::shared_ptr<std::byte[]> buffer_;
+  std::size_t capacity_ = 0;
+  std::size_t start_ = 0;  // first byte of the open chunk
+  std::size_t used_ = 0;
+};
+
+}  // namespace serial

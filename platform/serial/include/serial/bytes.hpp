@@ -1,0 +1,58 @@
+// serial::Bytes: an immutable, shared run of bytes.
+//
+// Chunks of builder output and of reader input are Bytes. A slice shares the
+// block it was cut from, so handing out a part of a chunk never copies it and
+// the block lives as long as any slice of it.
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <utility>
+
+namespace serial {
+
+// A view of immutable bytes that keeps its block alive through shared ownership.
+class Bytes {
+ public:
+  Bytes() = default;
+
+  // Views `size` bytes at `data`, kept alive by `owner`.
+  Bytes(std::shared_ptr<const void> owner, const std::byte* data, std::size_t size)
+      : owner_(std::move(owner)), data_(data), size_(size) {}
+
+  // A new block holding a copy of `bytes`.
+  static Bytes copy(std::span<const std::byte> bytes) {
+    if (bytes.empty()) return {};
+    std::shared_ptr<std::byte[]> block(new std::byte[bytes.size()]);
+    std::memcpy(block.get(), bytes.data(), bytes.size());
+    const std::byte* data = block.get();
+    return Bytes(std::move(block), data, bytes.size());
+  }
+  static Bytes copy(std::string_view text) { return copy(std::as_bytes(std::span(text))); }
+
+  const std::byte* data() const noexcept { return data_; }
+  std::size_t size() const noexcept { return size_; }
+  bool empty() const noexcept { return size_ == 0; }
+  std::span<const std::byte> span() const noexcept { return {data_, size_}; }
+  const std::shared_ptr<const void>& owner() const noexcept { return owner_; }
+
+  // The `count` bytes from `offset` on, sharing this block. Precondition:
+  // offset + count <= size().
+  Bytes slice(std::size_t offset, std::size_t count) const {
+    return Bytes(owner_, data_ + offset, count);
+  }
+
+  friend bool operator==(const Bytes& a, const Bytes& b) noexcept {
+    return a.size_ == b.size_ && (a.size_ == 0 || std::memcmp(a.data_, b.data_, a.size_) == 0);
+  }
+
+ private:
+  std::shared_ptr<const void> owner_;
+  const std::byte* data_ = nullptr;
+  std::size_t size_ = 0;
+};
+
+}  // namespace serial

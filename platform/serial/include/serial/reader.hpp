@@ -1,0 +1,149 @@
+// serial reader actions: the Reader concept, awaiting a reader inside a
+// coroutine, `label` and `getBytes`.
+//
+// A reader action is a small value with up to three facets:
+//   - `read(in)`, required: a Task that reads one value, waiting for input
+//     as needed;
+//   - `tryRead(in)`, optional: reads the value from the current window alone
+//     or returns nothing (the caller then rewinds and falls back to `read`);
+//     it lets a read that has its bytes at hand run without a coroutine;
+//   - `fixedSize` with `decode(p)`, optional: the value always takes exactly
+//     fixedSize >= 1 bytes, decoded from p without failing; the only failure
+//     is missing input, reported as `demandInput` reports it. Lets arrays
+//     decode runs of such values in one loop.
+#pragma once
+
+#include <concepts>
+#include <coroutine>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
+
+#include <serial/bytes.hpp>
+#include <serial/failure.hpp>
+#include <serial/input.hpp>
+#include <serial/task.hpp>
+
+namespace serial {
+
+// A reader action yielding R::value_type.
+template <class R>
+concept Reader = std::copy_constructible<R> && requires(const R& r, Input& in) {
+  typename R::value_type;
+  { r.read(in) } -> std::same_as<Task<typename R::value_type>>;
+};
+
+// A reader that can try to read from the current window without suspending.
+template <class R>
+concept FastReader = Reader<R> && requires(const R& r, Input& in) {
+  { r.tryRead(in) } -> std::same_as<std::optional<typename R::value_type>>;
+};
+
+// A reader whose values, plain default-constructible values, take a fixed
+// number of bytes and cannot fail to decode.
+template <class R>
+concept FixedWidthReader = FastReader<R> && std::default_initializable<typename R::value_type> &&
+    requires(const R& r, const std::byte* p) {
+  { R::fixedSize } -> std::convertible_to<std::size_t>;
+  { r.decode(p) } -> std::same_as<typename R::value_type>;
+} &&(R::fixedSize >= 1);
+
+// Tries `r` on the current window; on failure the window is left as it was.
+template <FastReader R>
+std::optional<typename R::value_type> attempt(const R& r, Input& in) {
+  const std::byte* start = in.cursor();
+  std::optional<typename R::value_type> value = r.tryRead(in);
+  if (!value) in.rewind(start);
+  return value;
+}
+
+// Awaitable running reader `r` inside a coroutine: `T x = co_await read(in, r)`.
+// Takes the fast path when the bytes are at hand, else runs `r.read`.
+template <Reader R>
+auto read(Input& in, R r) {
+  using T = typename R::value_type;
+  struct Awaiter {
+    Input& in;
+    R reader;
+    std::optional<T> value;
+    std::optional<Task<T>> slow;
+
+    bool await_ready() {
+      if constexpr (FastReader<R>) value = attempt(reader, in);
+      return value.has_value();
+    }
+    std::coroutine_handle<> await_suspend(std::coroutine_handle<> awaiting) {
+      slow.emplace(reader.read(in));
+      return slow->await_suspend(awaiting);
+    }
+    T await_resume() { return value ? std::move(*value) : slow->await_resume(); }
+  };
+  return Awaiter{in, std::move(r), std::nullopt, std::nullopt};
+}
+
+namespace detail {
+
+template <Reader R>
+class Labelled {
+ public:
+  using value_type = typename R::value_type;
+
+  Labelled(std::string name, R inner) : name_(std::move(name)), inner_(std::move(inner)) {}
+
+  std::optional<value_type> tryRead(Input& in) const requires FastReader<R> {
+    return inner_.tryRead(in);
+  }
+
+  Task<value_type> read(Input& in) const {
+    try {
+      co_return co_await inner_.read(in);
+    } catch (ReadFailure& failure) {
+      failure.addOuterContext(name_);
+      throw;
+    }
+  }
+
+ private:
+  std::string name_;
+  R inner_;
+};
+
+class GetBytes {
+ public:
+  using value_type = Bytes;
+
+  explicit GetBytes(std::int64_t length) : length_(length) {}
+
+  std::optional<Bytes> tryRead(Input& in) const {
+    if (length_ < 0 || in.available() < static_cast<std::size_t>(length_)) return std::nullopt;
+    return in.take(static_cast<std::size_t>(length_));
+  }
+
+  Task<Bytes> read(Input& in) const {
+    if (length_ < 0) fail("getBytes: negative length requested");
+    const auto length = static_cast<std::size_t>(length_);
+    co_await in.demandInput(length);
+    co_return in.take(length);
+  }
+
+ private:
+  std::int64_t length_;
+};
+
+}  // namespace detail
+
+// `r` with context label `name` added to its failures.
+template <Reader R>
+detail::Labelled<R> label(std::string name, R r) {
+  return detail::Labelled<R>(std::move(name), std::move(r));
+}
+
+// Reads a run of `length` bytes. From a single chunk the run shares the
+// chunk; a run spanning chunks is joined into one block. A negative length
+// fails.
+inline detail::GetBytes getBytes(std::int64_t length) { return detail::GetBytes(length); }
+
+}  // namespace serial

@@ -1,0 +1,124 @@
+// serial drivers: runGetPartial (incremental) and runGet (complete input).
+//
+// runGetPartial starts a read on a first chunk and returns Done, Fail or
+// Partial; feeding a Partial the next chunk resumes the read where it
+// stopped, and an empty chunk tells it that the input has ended.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include <serial/bytes.hpp>
+#include <serial/failure.hpp>
+#include <serial/input.hpp>
+#include <serial/reader.hpp>
+#include <serial/task.hpp>
+
+namespace serial {
+
+// A finished read: the value and the input it left unread.
+template <class T>
+struct Done {
+  T value;
+  Bytes rest;
+};
+
+// A failed read: the message and the context labels, outermost first.
+struct Fail {
+  std::string message;
+  std::vector<std::string> context;
+
+  friend bool operator==(const Fail&, const Fail&) = default;
+};
+
+template <class T>
+class Partial;
+
+// The outcome of running a reader: Done, Partial (more input wanted) or Fail.
+template <class T>
+using Result = std::variant<Done<T>, Partial<T>, Fail>;
+
+// A running read and its input. Owned by one Partial at a time.
+template <class T, class R>
+class Machine {
+ public:
+  Machine(R reader, Bytes first) : reader_(std::move(reader)), input_(std::move(first)) {}
+
+  Result<T> start(std::unique_ptr<Machine> self) {
+    task_.emplace(reader_.read(input_));
+    task_->handle().resume();
+    return settle(std::move(self));
+  }
+
+  Result<T> feed(std::unique_ptr<Machine> self, Bytes chunk) {
+    input_.feed(std::move(chunk));
+    if (!input_.canResume()) return settle(std::move(self));
+    input_.waiting_.resume();
+    return settle(std::move(self));
+  }
+
+ private:
+  Result<T> settle(std::unique_ptr<Machine> self) {
+    if (!task_->handle().done()) return Partial<T>(std::move(self));
+    try {
+      T value = task_->take();
+      return Done<T>{std::move(value), input_.rest()};
+    } catch (const ReadFailure& failure) {
+      return Fail{failure.message(), failure.context()};
+    }
+  }
+
+  R reader_;
+  Input input_;
+  std::optional<Task<T>> task_;
+};
+
+// A read waiting for more input.
+template <class T>
+class Partial {
+ public:
+  // Resumes the read with `chunk`; an empty chunk ends the input.
+  Result<T> feed(Bytes chunk) && { return resume_(std::move(state_), std::move(chunk)); }
+
+ private:
+  template <class U, class R>
+  friend class Machine;
+
+  template <class R>
+  explicit Partial(std::unique_ptr<Machine<T, R>> machine)
+      : state_(machine.release(), [](void* m) { delete static_cast<Machine<T, R>*>(m); }),
+        resume_([](State state, Bytes chunk) {
+          std::unique_ptr<Machine<T, R>> owned(static_cast<Machine<T, R>*>(state.release()));
+          Machine<T, R>& running = *owned;
+          return running.feed(std::move(owned), std::move(chunk));
+        }) {}
+
+  using State = std::unique_ptr<void, void (*)(void*)>;
+  State state_;
+  Result<T> (*resume_)(State, Bytes);
+};
+
+// Runs reader `r` on `first`, the first chunk of the input.
+template <Reader R>
+Result<typename R::value_type> runGetPartial(R r, Bytes first) {
+  using M = Machine<typename R::value_type, R>;
+  auto machine = std::make_unique<M>(std::move(r), std::move(first));
+  M& m = *machine;
+  return m.start(std::move(machine));
+}
+
+// Runs reader `r` on the whole input: never Partial.
+template <Reader R>
+Result<typename R::value_type> runGet(R r, Bytes input) {
+  auto result = runGetPartial(std::move(r), std::move(input));
+  if (auto* partial = std::get_if<Partial<typename R::value_type>>(&result)) {
+    return std::move(*partial).feed(Bytes());
+  }
+  return result;
+}
+
+}  // namespace serial

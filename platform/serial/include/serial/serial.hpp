@@ -1,0 +1,14 @@
+// serial: binary serialisation framework (umbrella header).
+//
+// Bytes and Builder for output, Input, reader actions and the drivers for
+// incremental input, and the Serialize codec interface.
+#pragma once
+
+#include <serial/builder.hpp>
+#include <serial/bytes.hpp>
+#include <serial/failure.hpp>
+#include <serial/input.hpp>
+#include <serial/reader.hpp>
+#include <serial/run.hpp>
+#include <serial/serialize.hpp>
+#include <serial/task.hpp>

@@ -1,0 +1,90 @@
+// vec generic array interface: the operations every array kind offers.
+//
+// An immutable kind V names its mutable counterpart V::Mutable. Immutable
+// arrays are shared, sliceable views; a mutable array becomes immutable with
+// basicUnsafeFreeze, which takes it over without a copy.
+#pragma once
+
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <ranges>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vec {
+
+// A mutable array kind: allocate n elements, write, slice.
+template <class M>
+concept GenericMVector = std::movable<M> &&
+    requires(M& m, std::size_t i, typename M::value_type x) {
+  { M::basicUnsafeNew(i) } -> std::same_as<M>;
+  { m.basicLength() } -> std::same_as<std::size_t>;
+  m.basicUnsafeWrite(i, std::move(x));
+  { m.basicUnsafeSlice(i, i) } -> std::same_as<M>;
+};
+
+// An immutable array kind with its mutable counterpart V::Mutable.
+template <class V>
+concept GenericVector = std::copyable<V> && GenericMVector<typename V::Mutable> &&
+    std::same_as<typename V::value_type, typename V::Mutable::value_type> &&
+    requires(const V& v, std::size_t i, typename V::Mutable m) {
+  { v.basicLength() } -> std::same_as<std::size_t>;
+  { v.basicUnsafeIndexM(i) } -> std::convertible_to<typename V::value_type>;
+  { v.basicUnsafeSlice(i, i) } -> std::same_as<V>;
+  { V::basicUnsafeFreeze(std::move(m)) } -> std::same_as<V>;
+};
+
+// An array of kind V holding the elements of `range`, in order.
+template <GenericVector V, std::ranges::sized_range Range>
+V fromRange(const Range& range) {
+  auto m = V::Mutable::basicUnsafeNew(static_cast<std::size_t>(std::ranges::size(range)));
+  std::size_t i = 0;
+  for (const auto& x : range) m.basicUnsafeWrite(i++, typename V::value_type(x));
+  return V::basicUnsafeFreeze(std::move(m));
+}
+
+// An array of kind V holding `elements`.
+template <GenericVector V>
+V fromList(std::initializer_list<typename V::value_type> elements) {
+  return fromRange<V>(elements);
+}
+
+// The elements of `v` as a std::vector.
+template <GenericVector V>
+std::vector<typename V::value_type> toStdVector(const V& v) {
+  std::vector<typename V::value_type> out;
+  out.reserve(v.basicLength());
+  for (std::size_t i = 0; i < v.basicLength(); ++i) out.push_back(v.basicUnsafeIndexM(i));
+  return out;
+}
+
+// Element-wise equality of two arrays of one kind.
+template <GenericVector V>
+bool equal(const V& a, const V& b) {
+  if (a.basicLength() != b.basicLength()) return false;
+  for (std::size_t i = 0; i < a.basicLength(); ++i) {
+    if (!(a.basicUnsafeIndexM(i) == b.basicUnsafeIndexM(i))) return false;
+  }
+  return true;
+}
+
+namespace detail {
+
+// The size check of a kind that stores `elementSize` bytes per element: the
+// block's byte length must fit a signed 64-bit integer.
+constexpr bool fitsByteLength(std::size_t n, std::size_t elementSize) noexcept {
+  return n <= static_cast<std::size_t>(INT64_MAX) / elementSize;
+}
+
+[[noreturn]] inline void throwLengthTooLarge(const char* kind, std::size_t n) {
+  throw std::length_error(std::string(kind) +
+                          ".basicUnsafeNew: length too large: " + std::to_string(n));
+}
+
+}  // namespace detail
+
+}  // namespace vec

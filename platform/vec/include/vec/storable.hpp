@@ -1,0 +1,150 @@
+// vec::storable: arrays of plain fixed-size elements in contiguous memory.
+//
+// Element i of a storable array occupies the sizeOf bytes at address +
+// i * sizeOf. Blocks allocated here are aligned to the element's alignment;
+// an array may also view memory that another owner keeps alive (a decoded
+// input buffer, for instance), which need not be aligned. Elements are read
+// and written through memcpy (StorableImpl), so unaligned storage is fine.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <concepts>
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <span>
+#include <type_traits>
+#include <utility>
+
+#include <vec/generic.hpp>
+
+namespace vec {
+
+// Specialise for a type to give it a plain fixed-size layout.
+template <class A>
+struct StorableImpl;
+
+// Trivially copyable types: their object representation, copied bytewise.
+template <class A>
+requires std::is_trivially_copyable_v<A>
+struct StorableImpl<A> {
+  static constexpr std::size_t sizeOf = sizeof(A);
+  static constexpr std::size_t alignment = alignof(A);
+  static A peekElemOff(const std::byte* base, std::size_t i) noexcept {
+    std::array<std::byte, sizeof(A)> raw;
+    std::memcpy(raw.data(), base + i * sizeOf, sizeOf);
+    return std::bit_cast<A>(raw);
+  }
+  static void pokeElemOff(std::byte* base, std::size_t i, const A& x) noexcept {
+    std::memcpy(base + i * sizeOf, &x, sizeOf);
+  }
+};
+
+// A plain fixed-size layout: size, alignment (a power of two) and element
+// access at an index of a memory block of any alignment.
+template <class A>
+concept Storable = requires(const std::byte* in, std::byte* out, std::size_t i, const A& x) {
+  { StorableImpl<A>::sizeOf } -> std::convertible_to<std::size_t>;
+  { StorableImpl<A>::alignment } -> std::convertible_to<std::size_t>;
+  { StorableImpl<A>::peekElemOff(in, i) } -> std::same_as<A>;
+  StorableImpl<A>::pokeElemOff(out, i, x);
+}
+&&std::has_single_bit(StorableImpl<A>::alignment);
+
+namespace storable {
+
+template <Storable A>
+class Vector;
+
+// Mutable storable array.
+template <Storable A>
+class MVector {
+ public:
+  using value_type = A;
+  static constexpr std::size_t kElementSize = StorableImpl<A>::sizeOf;
+  static constexpr std::size_t kAlignment = StorableImpl<A>::alignment;
+
+  // One block of n elements aligned to the element's alignment; throws
+  // std::length_error when its byte length exceeds the signed 64-bit range.
+  static MVector basicUnsafeNew(std::size_t n) {
+    if (!detail::fitsByteLength(n, kElementSize == 0 ? 1 : kElementSize)) {
+      detail::throwLengthTooLarge("Storable", n);
+    }
+    void* block = ::operator new (n* kElementSize, std::align_val_t{kAlignment});
+    std::shared_ptr<void> owner(
+        block, [](void* p) { ::operator delete (p, std::align_val_t{kAlignment}); });
+    return MVector(std::move(owner), static_cast<std::byte*>(block), n);
+  }
+  std::size_t basicLength() const noexcept { return length_; }
+  void basicUnsafeWrite(std::size_t i, const A& x) noexcept {
+    StorableImpl<A>::pokeElemOff(address_, i, x);
+  }
+  A basicUnsafeRead(std::size_t i) const noexcept {
+    return StorableImpl<A>::peekElemOff(address_, i);
+  }
+  MVector basicUnsafeSlice(std::size_t i, std::size_t n) const {
+    return MVector(owner_, address_ + i * kElementSize, n);
+  }
+  // The first byte of the view.
+  std::byte* address() const noexcept { return address_; }
+
+ private:
+  friend class Vector<A>;
+  MVector(std::shared_ptr<void> owner, std::byte* address, std::size_t length)
+      : owner_(std::move(owner)), address_(address), length_(length) {}
+
+  std::shared_ptr<void> owner_;
+  std::byte* address_ = nullptr;
+  std::size_t length_ = 0;
+};
+
+// Immutable storable array: a view (address, length) of memory that its
+// owner keeps in place for as long as the array lives.
+template <Storable A>
+class Vector {
+ public:
+  using value_type = A;
+  using Mutable = MVector<A>;
+  static constexpr std::size_t kElementSize = StorableImpl<A>::sizeOf;
+
+  // The empty array.
+  Vector() = default;
+
+  // The `length` elements at `address`, which `owner` keeps alive; the
+  // memory must not change while the array lives.
+  static Vector unsafeFromBuffer(std::shared_ptr<const void> owner, const std::byte* address,
+                                 std::size_t length) {
+    return Vector(std::move(owner), address, length);
+  }
+
+  static Vector basicUnsafeFreeze(Mutable m) {
+    return Vector(std::move(m.owner_), m.address_, m.length_);
+  }
+  std::size_t basicLength() const noexcept { return length_; }
+  A basicUnsafeIndexM(std::size_t i) const noexcept {
+    return StorableImpl<A>::peekElemOff(address_, i);
+  }
+  Vector basicUnsafeSlice(std::size_t i, std::size_t n) const {
+    return Vector(owner_, address_ + i * kElementSize, n);
+  }
+  // The view's memory: length * sizeOf bytes from its address.
+  std::span<const std::byte> bytes() const noexcept { return {address_, length_ * kElementSize}; }
+  // Whoever keeps the memory alive.
+  const std::shared_ptr<const void>& owner() const noexcept { return owner_; }
+
+  friend bool operator==(const Vector& a, const Vector& b) { return equal(a, b); }
+
+ private:
+  Vector(std::shared_ptr<const void> owner, const std::byte* address, std::size_t length)
+      : owner_(std::move(owner)), address_(address), length_(length) {}
+
+  std::shared_ptr<const void> owner_;
+  const std::byte* address_ = nullptr;
+  std::size_t length_ = 0;
+};
+
+}  // namespace storable
+
+}  // namespace vec

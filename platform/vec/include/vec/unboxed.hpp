@@ -1,0 +1,162 @@
+// vec::unboxed: arrays whose representation the element type chooses.
+//
+// UnboxImpl<A> names the immutable and mutable representation of arrays of
+// A. Arithmetic types use a primitive array; a pair is a pair of unboxed
+// arrays, one per component, so nested pairs unbox recursively.
+#pragma once
+
+#include <cstddef>
+#include <type_traits>
+#include <utility>
+
+#include <vec/generic.hpp>
+#include <vec/primitive.hpp>
+
+namespace vec {
+
+// Specialise for a type to make it an unboxed element: `Vector` and `MVector`
+// are its representations, satisfying GenericVector / GenericMVector.
+template <class A>
+struct UnboxImpl;
+
+// An unboxed element type.
+template <class A>
+concept Unbox = GenericVector<typename UnboxImpl<A>::Vector> &&
+                std::same_as < typename UnboxImpl<A>::Vector::Mutable,
+typename UnboxImpl<A>::MVector > &&std::same_as<typename UnboxImpl<A>::Vector::value_type, A>;
+
+namespace unboxed {
+
+template <Unbox A>
+class Vector;
+
+// Mutable unboxed array.
+template <Unbox A>
+class MVector {
+ public:
+  using value_type = A;
+  using Rep = typename UnboxImpl<A>::MVector;
+
+  static MVector basicUnsafeNew(std::size_t n) { return MVector(Rep::basicUnsafeNew(n)); }
+  std::size_t basicLength() const noexcept { return rep_.basicLength(); }
+  void basicUnsafeWrite(std::size_t i, A x) { rep_.basicUnsafeWrite(i, std::move(x)); }
+  MVector basicUnsafeSlice(std::size_t i, std::size_t n) const {
+    return MVector(rep_.basicUnsafeSlice(i, n));
+  }
+
+ private:
+  friend class Vector<A>;
+  explicit MVector(Rep rep) : rep_(std::move(rep)) {}
+
+  Rep rep_;
+};
+
+// Immutable unboxed array.
+template <Unbox A>
+class Vector {
+ public:
+  using value_type = A;
+  using Mutable = MVector<A>;
+  using Rep = typename UnboxImpl<A>::Vector;
+
+  Vector() = default;
+
+  static Vector basicUnsafeFreeze(Mutable m) {
+    return Vector(Rep::basicUnsafeFreeze(std::move(m.rep_)));
+  }
+  std::size_t basicLength() const noexcept { return rep_.basicLength(); }
+  A basicUnsafeIndexM(std::size_t i) const { return rep_.basicUnsafeIndexM(i); }
+  Vector basicUnsafeSlice(std::size_t i, std::size_t n) const {
+    return Vector(rep_.basicUnsafeSlice(i, n));
+  }
+
+  friend bool operator==(const Vector& a, const Vector& b) { return equal(a, b); }
+
+ private:
+  explicit Vector(Rep rep) : rep_(std::move(rep)) {}
+
+  Rep rep_;
+};
+
+}  // namespace unboxed
+
+namespace detail {
+
+template <class A, class B>
+class PairVector;
+
+// Mutable representation of unboxed pairs: one array per component.
+template <class A, class B>
+class PairMVector {
+ public:
+  using value_type = std::pair<A, B>;
+
+  static PairMVector basicUnsafeNew(std::size_t n) {
+    return PairMVector(unboxed::MVector<A>::basicUnsafeNew(n),
+                       unboxed::MVector<B>::basicUnsafeNew(n));
+  }
+  std::size_t basicLength() const noexcept { return first_.basicLength(); }
+  void basicUnsafeWrite(std::size_t i, value_type x) {
+    first_.basicUnsafeWrite(i, std::move(x.first));
+    second_.basicUnsafeWrite(i, std::move(x.second));
+  }
+  PairMVector basicUnsafeSlice(std::size_t i, std::size_t n) const {
+    return PairMVector(first_.basicUnsafeSlice(i, n), second_.basicUnsafeSlice(i, n));
+  }
+
+ private:
+  friend class PairVector<A, B>;
+  PairMVector(unboxed::MVector<A> first, unboxed::MVector<B> second)
+      : first_(std::move(first)), second_(std::move(second)) {}
+
+  unboxed::MVector<A> first_;
+  unboxed::MVector<B> second_;
+};
+
+// Immutable representation of unboxed pairs.
+template <class A, class B>
+class PairVector {
+ public:
+  using value_type = std::pair<A, B>;
+  using Mutable = PairMVector<A, B>;
+
+  PairVector() = default;
+
+  static PairVector basicUnsafeFreeze(Mutable m) {
+    return PairVector(unboxed::Vector<A>::basicUnsafeFreeze(std::move(m.first_)),
+                      unboxed::Vector<B>::basicUnsafeFreeze(std::move(m.second_)));
+  }
+  std::size_t basicLength() const noexcept { return first_.basicLength(); }
+  value_type basicUnsafeIndexM(std::size_t i) const {
+    return {first_.basicUnsafeIndexM(i), second_.basicUnsafeIndexM(i)};
+  }
+  PairVector basicUnsafeSlice(std::size_t i, std::size_t n) const {
+    return PairVector(first_.basicUnsafeSlice(i, n), second_.basicUnsafeSlice(i, n));
+  }
+
+ private:
+  PairVector(unboxed::Vector<A> first, unboxed::Vector<B> second)
+      : first_(std::move(first)), second_(std::move(second)) {}
+
+  unboxed::Vector<A> first_;
+  unboxed::Vector<B> second_;
+};
+
+}  // namespace detail
+
+// Arithmetic types unbox into a primitive array.
+template <class A>
+requires std::is_arithmetic_v<A>
+struct UnboxImpl<A> {
+  using Vector = primitive::Vector<A>;
+  using MVector = primitive::MVector<A>;
+};
+
+// Pairs of unboxed elements unbox into one array per component.
+template <Unbox A, Unbox B>
+struct UnboxImpl<std::pair<A, B>> {
+  using Vector = detail::PairVector<A, B>;
+  using MVector = detail::PairMVector<A, B>;
+};
+
+}  // namespace vec

@@ -1,0 +1,64 @@
+#include <vec/vec.hpp>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+template <class V>
+class Kind : public ::testing::Test {};
+using Kinds =
+    ::testing::Types<vec::boxed::Vector<std::int64_t>, vec::unboxed::Vector<std::int64_t>,
+                     vec::storable::Vector<std::int64_t>, vec::primitive::Vector<std::int64_t>>;
+TYPED_TEST_SUITE(Kind, Kinds);
+
+TYPED_TEST(Kind, SlicesAreViewsOfTheirBlock) {
+  const auto whole = vec::fromList<TypeParam>({10, 11, 12, 13, 14, 15});
+  const auto middle = whole.basicUnsafeSlice(1, 4).basicUnsafeSlice(1, 2);
+  EXPECT_EQ(vec::toStdVector(middle), (std::vector<std::int64_t>{12, 13}));
+  EXPECT_EQ(vec::toStdVector(whole.basicUnsafeSlice(6, 0)), std::vector<std::int64_t>{});
+  EXPECT_FALSE(whole == middle);
+  EXPECT_TRUE(middle == vec::fromList<TypeParam>({12, 13}));
+}
+
+TYPED_TEST(Kind, FreezeTakesOverTheWrittenElements) {
+  auto m = TypeParam::Mutable::basicUnsafeNew(3);
+  for (std::size_t i = 0; i < 3; ++i) m.basicUnsafeWrite(i, static_cast<std::int64_t>(i) - 1);
+  const auto prefix = TypeParam::basicUnsafeFreeze(m.basicUnsafeSlice(0, 2));
+  EXPECT_EQ(vec::toStdVector(prefix), (std::vector<std::int64_t>{-1, 0}));
+}
+
+TEST(Storable, BlocksAreAlignedForTheElement) {
+  struct alignas(128) Big {
+    char c;
+  };
+  for (std::size_t n : {0u, 1u, 3u}) {
+    const auto m = vec::storable::MVector<Big>::basicUnsafeNew(n);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(m.address()) % 128, 0u);
+  }
+}
+
+TEST(Unboxed, PairsUnboxIntoOneArrayPerComponent) {
+  using P = std::pair<std::int8_t, std::pair<double, bool>>;
+  const auto v = vec::fromList<vec::unboxed::Vector<P>>({{1, {0.5, true}}, {-2, {1.5, false}}});
+  EXPECT_EQ(v.basicUnsafeIndexM(1), (P{-2, {1.5, false}}));
+  EXPECT_EQ(v.basicUnsafeSlice(1, 1).basicUnsafeIndexM(0), (P{-2, {1.5, false}}));
+}
+
+TEST(Boxed, UnwrittenSlotIsAnError) {
+  const auto m = vec::boxed::MVector<std::vector<int>>::basicUnsafeNew(2);
+  EXPECT_THROW((void)m.basicUnsafeRead(0), std::bad_optional_access);
+}
+
+// What each element interface accepts.
+static_assert(vec::Unbox<std::pair<int, std::pair<float, char>>>);
+static_assert(!vec::Unbox<std::vector<int>>);
+static_assert(vec::Prim<double> && !vec::Prim<std::pair<int, int>>);
+static_assert(vec::Storable<std::array<int, 2>> && !vec::Storable<std::vector<int>>);
+
+}  // namespace
