@@ -75,6 +75,9 @@ TEST(LabelTest, RepetitionConcatenatesCopies) {
   EXPECT_EQ(textOf(repeatLabel(name, 1), Progress<Job>{0, 1, {"ab"}}), "ab");
   const Label<Job> dashes = repeatLabel(msg("-"), 4);
   EXPECT_EQ(textOf(dashes, Progress<Job>{0, 1, {}}), "----");
+  // Huge counts: an empty text is done at once, a text beyond any string is refused up front.
+  EXPECT_EQ(textOf(repeatLabel(Label<>{}, INT64_MAX)), "");
+  EXPECT_THROW((void)textOf(repeatLabel(msg("ab"), INT64_MAX)), std::length_error);
 }
 
 TEST(LabelTest, RepetitionBelowOneIsRejected) {

@@ -3,6 +3,7 @@
 // counts anywhere in the signed 64-bit range.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -167,24 +168,43 @@ TEST(RenderTest, CallsEachLabelAndEscapeOnceWithTheRenderedProgress) {
   struct Job {
     int id;
   };
-  const auto label = testsupport::CallCounter(
-      [](const Progress<Job>& p, const Timing&) { return std::to_string(p.progressCustom.id); });
-  const auto escape = testsupport::CallCounter([](const Progress<Job>& p) {
-    return std::string(p.progressCustom.id == 7 && p.progressDone == 3 ? "" : "wrong progress");
-  });
+  // Each function has its own counter and marks its text with its name and
+  // the progress it saw, so a piece called twice, skipped or given another
+  // progress shows in the line or in its count.
+  const auto seen = [](const char* name, const Progress<Job>& p) {
+    return std::string(name) + std::to_string(p.progressCustom.id) + "@" +
+           std::to_string(p.progressDone);
+  };
+  const auto labelCounter = [&](const char* name) {
+    return testsupport::CallCounter(
+        [=](const Progress<Job>& p, const Timing&) { return seen(name, p); });
+  };
+  const auto escapeCounter = [&](const char* name) {
+    return testsupport::CallCounter(
+        [=](const Progress<Job>& p) { return "<" + seen(name, p) + ">"; });
+  };
+  const auto prefix = labelCounter("q"), postfix = labelCounter("p");
+  const std::array e{escapeCounter("ep"), escapeCounter("eo"), escapeCounter("ed"),
+                     escapeCounter("ec"), escapeCounter("et"), escapeCounter("ex"),
+                     escapeCounter("eq")};
   Style<Job> style = defStyle;
-  style.stylePrefix = label;
-  style.stylePostfix = label;
-  style.styleEscapeOpen = style.styleEscapeClose = style.styleEscapeDone = escape;
-  style.styleEscapeCurrent = style.styleEscapeTodo = escape;
-  style.styleEscapePrefix = style.styleEscapePostfix = escape;
-  style.styleWidth = ConstantWidth{10};
-  EXPECT_EQ(renderProgressBar(style, Progress<Job>{3, 6, {7}}, kTiming), "7 [==>.] 7");
-  EXPECT_EQ(label.calls(), 2U);
-  EXPECT_EQ(escape.calls(), 7U);
-  (void)renderProgressBar(style, Progress<Job>{3, 6, {7}}, kTiming);
-  EXPECT_EQ(label.calls(), 4U);
-  EXPECT_EQ(escape.calls(), 14U);
+  style.stylePrefix = prefix;
+  style.stylePostfix = postfix;
+  style.styleEscapePrefix = e[0];
+  style.styleEscapeOpen = e[1];
+  style.styleEscapeDone = e[2];
+  style.styleEscapeCurrent = e[3];
+  style.styleEscapeTodo = e[4];
+  style.styleEscapeClose = e[5];
+  style.styleEscapePostfix = e[6];
+  style.styleWidth = ConstantWidth{16};
+  for (int render = 1; render <= 2; ++render) {
+    EXPECT_EQ(renderProgressBar(style, Progress<Job>{3, 6, {7}}, kTiming),
+              "<ep7@3>q7@3 <eo7@3>[<ed7@3>==<ec7@3>><et7@3>.<ex7@3>]<eq7@3> p7@3");
+    EXPECT_EQ(prefix.calls(), static_cast<std::size_t>(render));
+    EXPECT_EQ(postfix.calls(), static_cast<std::size_t>(render));
+    for (const auto& escape : e) EXPECT_EQ(escape.calls(), static_cast<std::size_t>(render));
+  }
 }
 
 TEST(RenderTest, AnExceptionFromALabelOrEscapePassesThroughUnchanged) {

@@ -64,6 +64,8 @@ TEST(CopointFunctions, ReadTheFunctionAtTheDefaultArgument) {
        [] { EXPECT_EQ(copoint(std::function<int(int)>([](int a) { return a; })), 0); }},
       {"identity yields a specialised default",
        [] { EXPECT_EQ(copoint(std::function<Seed(Seed)>([](Seed a) { return a; })), Seed{42}); }},
+      {"argument by mutable reference",
+       [] { EXPECT_EQ(copoint(std::function<int(int&)>([](int& a) { return ++a; })), 1); }},
       {"argument by reference",
        [] {
          const std::function<std::size_t(const std::string&)> size = &std::string::size;

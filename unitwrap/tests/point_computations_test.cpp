@@ -1,5 +1,6 @@
 // point for wrappers around inner structures and for computations layered
 // over an inner computation type: they consist of the inner point.
+#include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -58,6 +59,16 @@ TEST(PointComputations, ComposeCallsInnerThenOuterOnceEach) {
   const auto composed = point<functors::Compose<Outer, Inner, std::string>>(x);
   EXPECT_EQ(composed.getCompose.value.value, x);
   EXPECT_EQ(callLog(), (std::vector<std::string>{"Inner::point", "Outer::point"}));
+}
+
+TEST(PointComputations, MoveOnlyElementsAreMovedThroughNestedPoints) {
+  auto owned = std::make_unique<int>(7);
+  const int* address = owned.get();
+  const auto composed =
+      point<functors::Compose<std::vector, std::optional, std::unique_ptr<int>>>(std::move(owned));
+  ASSERT_EQ(composed.getCompose.size(), 1u);
+  ASSERT_TRUE(composed.getCompose[0].has_value());
+  EXPECT_EQ(composed.getCompose[0]->get(), address);
 }
 
 TEST(PointComputations, ProductPairsBothPointsOuterPartFirst) {

@@ -119,7 +119,7 @@ TEST(PointContainers, HashMapIsOneLeafWithTheUnmixedHash) {
          const auto* leaf = std::get_if<functors::Leaf<HashProbe, std::string>>(&map.root());
          ASSERT_NE(leaf, nullptr);
          EXPECT_EQ(leaf->hash, kProbeHash);
-         EXPECT_EQ(leaf->key, HashProbe{});
+         EXPECT_EQ(leaf->key, HashProbe{7});
          EXPECT_EQ(leaf->value, x);
          EXPECT_EQ(map.size(), 1u);
        }},

@@ -65,5 +65,17 @@ static_assert(Pointed<functors::Curried<std::optional, std::optional, int, int>>
 static_assert(!Pointed<functors::Curried<std::set, std::set, int, int>>);          // no fmap
 static_assert(!Pointed<functors::Curried<std::vector, std::optional, int, int>>);  // h is not g
 
+// A copyable element, where x is held or handed out more than once.
+using MoveOnly = std::unique_ptr<int>;
+static_assert(Pointed<std::vector<MoveOnly>> &&
+              Pointed<functors::Compose<std::vector, std::optional, MoveOnly>>);
+static_assert(!Pointed<std::function<MoveOnly(int)>>);
+static_assert(!Pointed<functors::Static<std::optional, int, MoveOnly>>);
+static_assert(!Pointed<functors::IO<MoveOnly>>);
+static_assert(!Pointed<functors::Product<std::vector, std::optional, MoveOnly>>);
+static_assert(!Pointed<generics::Prod1<generics::Par1<MoveOnly>, generics::Par1<MoveOnly>>>);
+static_assert(!Pointed<functors::strict::StateT<int, std::vector, MoveOnly>>);
+static_assert(!Pointed<functors::ReaderT<int, std::optional, MoveOnly>>);
+
 }  // namespace
 }  // namespace unitwrap_test

@@ -35,7 +35,8 @@ struct NoHash {
 };
 
 // A key whose `std::hash` returns a fixed, recognisable word, so that any
-// mixing of the hash would show.
+// mixing of the hash would show, and whose designated value (7) is not its
+// value-initialisation.
 struct HashProbe {
   int value = 0;
   friend bool operator==(const HashProbe&, const HashProbe&) = default;
@@ -71,6 +72,11 @@ struct Inner {
 template <>
 struct functors::DefaultValue<unitwrap_test::Seed> {
   static constexpr unitwrap_test::Seed value() { return {42}; }
+};
+
+template <>
+struct functors::DefaultValue<unitwrap_test::HashProbe> {
+  static constexpr unitwrap_test::HashProbe value() { return {7}; }
 };
 
 template <>

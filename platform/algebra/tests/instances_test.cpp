@@ -52,6 +52,16 @@ TEST(AlgebraInstancesTest, NumericWrappers) {
   EXPECT_EQ(mempty<algebra::Sum<double>>().getSum, 0.0);
   EXPECT_EQ(combine(algebra::Product<int>{2}, algebra::Product<int>{5}).getProduct, 10);
   EXPECT_EQ(mempty<algebra::Product<std::int8_t>>().getProduct, 1);
+  // Integers wrap around instead of overflowing.
+  EXPECT_EQ(combine(algebra::Sum<int>{std::numeric_limits<int>::max()}, algebra::Sum<int>{1}).getSum,
+            std::numeric_limits<int>::min());
+  EXPECT_EQ(combine(algebra::Product<std::uint16_t>{65535}, algebra::Product<std::uint16_t>{65535})
+                .getProduct,
+            1);
+  EXPECT_EQ(combine(algebra::Product<std::int64_t>{std::int64_t{1} << 62},
+                    algebra::Product<std::int64_t>{4})
+                .getProduct,
+            0);
   EXPECT_EQ(combine(algebra::Min<int>{2}, algebra::Min<int>{-5}).getMin, -5);
   EXPECT_EQ(combine(algebra::Max<int>{2}, algebra::Max<int>{-5}).getMax, 2);
   EXPECT_EQ(mempty<algebra::Min<std::uint16_t>>().getMin, 65535);
@@ -61,11 +71,16 @@ TEST(AlgebraInstancesTest, NumericWrappers) {
   EXPECT_EQ(mempty<algebra::Max<double>>().getMax, -std::numeric_limits<double>::infinity());
 }
 
-// On equal keys Min keeps the left operand and Max the right one.
+// On equal keys both keep the left operand, so that an arg min or arg max
+// finds the first of the equal keys.
 TEST(AlgebraInstancesTest, MinAndMaxOfArgBreakTiesByPosition) {
   using A = algebra::Arg<int, char>;
   EXPECT_EQ(combine(algebra::Min<A>{{1, 'l'}}, algebra::Min<A>{{1, 'r'}}).getMin.second, 'l');
-  EXPECT_EQ(combine(algebra::Max<A>{{1, 'l'}}, algebra::Max<A>{{1, 'r'}}).getMax.second, 'r');
+  EXPECT_EQ(combine(algebra::Max<A>{{1, 'l'}}, algebra::Max<A>{{1, 'r'}}).getMax.second, 'l');
+  using MaxArg = algebra::Max<A>;
+  EXPECT_EQ(algebra::sconcat(algebra::NonEmpty<MaxArg>{{{3, 'a'}}, {{{5, 'b'}}, {{5, 'c'}}, {{1, 'd'}}}})
+                .getMax.second,
+            'b');
   EXPECT_EQ(combine(algebra::Min<A>{{2, 'l'}}, algebra::Min<A>{{1, 'r'}}).getMin.second, 'r');
   EXPECT_EQ(combine(algebra::Max<A>{{2, 'l'}}, algebra::Max<A>{{1, 'r'}}).getMax.second, 'l');
   EXPECT_EQ((A{1, 'a'}), (A{1, 'b'}));
@@ -108,6 +123,9 @@ TEST(AlgebraInstancesTest, RejectsWhatHasNoImplementation) {
   static_assert(!algebra::Semigroup<std::optional<int>>);
   static_assert(!algebra::Semigroup<algebra::Sum<std::string>>);
   static_assert(!algebra::Semigroup<algebra::Arg<int, int>>);
+  // Without an order on the key there is nothing to pick by.
+  struct Unordered {};
+  static_assert(!algebra::Semigroup<algebra::Min<algebra::Arg<Unordered, int>>>);
   static_assert(!algebra::Monoid<algebra::First<int>>);
   static_assert(!algebra::Monoid<algebra::Last<int>>);
   static_assert(!algebra::Monoid<algebra::Min<std::string>>);

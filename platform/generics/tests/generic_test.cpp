@@ -50,6 +50,24 @@ struct WithReference {
   int& value;
 };
 
+struct Base {
+  int inherited;
+};
+
+struct Derived : Base {
+  int own;
+};
+
+struct EmptyBase {};
+
+struct DerivedFromEmpty : EmptyBase {
+  int own;
+};
+
+struct WithArray {
+  int values[1];
+};
+
 union Number {
   int i;
   float f;
@@ -159,6 +177,9 @@ TEST(GenericsTest, RejectsWhatItCannotReflect) {
   static_assert(!generics::Representable<NotAnAggregate>);
   static_assert(!generics::Representable<Number>);
   static_assert(!generics::Representable<WithReference>);
+  static_assert(!generics::Representable<Derived>);
+  static_assert(!generics::Representable<DerivedFromEmpty>);
+  static_assert(!generics::Representable<WithArray>);
   static_assert(!generics::Representable<wide::BeyondLimit>);
   static_assert(!generics::Representable<int[2]>);
   static_assert(generics::Representable<wide::AtLimit>);

@@ -40,9 +40,11 @@ concept CodePointText = std::is_convertible_v<const T&, std::u32string_view>;
 
 // A callable of (progress, timing) giving text, that is not itself a string.
 template <class F, class S>
-concept LabelFunctionOf = std::is_invocable_r_v < std::string,
-        const F&, const Progress<S>
-&, const Timing& > &&!Utf8Text<F> && !CodePointText<F>;
+concept LabelFunctionOf =
+    !Utf8Text<F> && !CodePointText<F> &&
+    std::invocable<const F&, const Progress<S>&, const Timing&> &&
+    std::convertible_to<std::invoke_result_t<const F&, const Progress<S>&, const Timing&>,
+                        std::string>;
 
 // Fails a repetition count below one before any label is built.
 inline void checkRepeatCount(std::int64_t count) {
@@ -52,8 +54,14 @@ inline void checkRepeatCount(std::int64_t count) {
   }
 }
 
+// text count times; count >= 1. A text too long for a string is a length
+// error up front, and an empty one is done at once whatever the count.
 inline std::string repeatText(const std::string& text, std::int64_t count) {
   std::string out;
+  if (text.empty()) return out;
+  if (static_cast<std::uint64_t>(count) > out.max_size() / text.size()) {
+    throw std::length_error("tallyline: a repeated label's text is too long for a string");
+  }
   out.reserve(text.size() * static_cast<std::size_t>(count));
   for (std::int64_t i = 0; i < count; ++i) out += text;
   return out;

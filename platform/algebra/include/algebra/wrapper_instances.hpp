@@ -8,6 +8,7 @@
 #include <concepts>
 #include <limits>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 #include <algebra/monoid.hpp>
@@ -58,12 +59,43 @@ constexpr A least() {
   }
 }
 
+// The unsigned type integer arithmetic on A is done in: at least as wide as
+// unsigned int, so that no operand is promoted back to a signed int.
+template <class A>
+using WrappingArithmetic = std::make_unsigned_t<std::common_type_t<A, int>>;
+
+// Integers wrap around modulo 2^bits, as a fixed-width two's complement
+// machine does, instead of overflowing (undefined for signed types, and for
+// unsigned types narrower than int, which promote to int).
+template <class A>
+inline constexpr bool wraps = std::is_integral_v<A> && !std::is_same_v<A, bool>;
+
+template <class A>
+constexpr A add(const A& a, const A& b) {
+  if constexpr (wraps<A>) {
+    using U = WrappingArithmetic<A>;
+    return static_cast<A>(static_cast<U>(static_cast<U>(a) + static_cast<U>(b)));
+  } else {
+    return static_cast<A>(a + b);
+  }
+}
+
+template <class A>
+constexpr A multiply(const A& a, const A& b) {
+  if constexpr (wraps<A>) {
+    using U = WrappingArithmetic<A>;
+    return static_cast<A>(static_cast<U>(static_cast<U>(a) * static_cast<U>(b)));
+  } else {
+    return static_cast<A>(a * b);
+  }
+}
+
 }  // namespace detail
 
 template <detail::Number A>
 struct SemigroupImpl<Sum<A>> {
   static constexpr Sum<A> combine(const Sum<A>& x, const Sum<A>& y) {
-    return {static_cast<A>(x.getSum + y.getSum)};
+    return {detail::add(x.getSum, y.getSum)};
   }
 };
 
@@ -75,7 +107,7 @@ struct MonoidImpl<Sum<A>> {
 template <detail::Number A>
 struct SemigroupImpl<Product<A>> {
   static constexpr Product<A> combine(const Product<A>& x, const Product<A>& y) {
-    return {static_cast<A>(x.getProduct * y.getProduct)};
+    return {detail::multiply(x.getProduct, y.getProduct)};
   }
 };
 
@@ -99,7 +131,7 @@ struct MonoidImpl<Min<A>> {
 template <detail::Ordered A>
 struct SemigroupImpl<Max<A>> {
   static constexpr Max<A> combine(const Max<A>& x, const Max<A>& y) {
-    return y.getMax < x.getMax ? x : y;
+    return x.getMax < y.getMax ? y : x;
   }
 };
 

@@ -9,19 +9,22 @@
 #pragma once
 
 #include <compare>
+#include <concepts>
 #include <functional>
 #include <optional>
 
 namespace algebra {
 
-// Numbers under addition; the identity is 0.
+// Numbers under addition; the identity is 0. Integers wrap around on
+// overflow.
 template <class A>
 struct Sum {
   A getSum;
   friend constexpr bool operator==(const Sum&, const Sum&) = default;
 };
 
-// Numbers under multiplication; the identity is 1.
+// Numbers under multiplication; the identity is 1. Integers wrap around on
+// overflow.
 template <class A>
 struct Product {
   A getProduct;
@@ -36,8 +39,8 @@ struct Min {
   friend constexpr bool operator==(const Min&, const Min&) = default;
 };
 
-// The larger of two values (the right one on a tie); the identity is the
-// smallest value of a bounded type.
+// The larger of two values (the left one on a tie, as for std::max); the
+// identity is the smallest value of a bounded type.
 template <class A>
 struct Max {
   A getMax;
@@ -97,8 +100,16 @@ template <class A, class B>
 struct Arg {
   A first;
   B second;
-  friend constexpr bool operator==(const Arg& x, const Arg& y) { return x.first == y.first; }
-  friend constexpr auto operator<=>(const Arg& x, const Arg& y) { return x.first <=> y.first; }
+  friend constexpr bool operator==(const Arg& x, const Arg& y)
+  requires std::equality_comparable<A>
+  {
+    return x.first == y.first;
+  }
+  friend constexpr auto operator<=>(const Arg& x, const Arg& y)
+  requires std::three_way_comparable<A>
+  {
+    return x.first <=> y.first;
+  }
 };
 
 // Functions from A to A under composition: the left operand is applied last.

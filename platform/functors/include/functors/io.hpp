@@ -1,12 +1,11 @@
 // functors/io.hpp
 //
 // Actions with effects (`IO`) and transactional actions (`STM`). An action is
-// only a description until it is run; an `STM` action runs only through
-// `atomically`, which makes it one transaction.
+// only a description until it is run; an `STM` action has no way to run of
+// its own and becomes runnable only through `atomically`.
 #pragma once
 
 #include <functional>
-#include <mutex>
 #include <utility>
 
 namespace functors {
@@ -30,7 +29,9 @@ class STM;
 template <class A>
 IO<A> atomically(STM<A> transaction);
 
-// A transactional action that yields an A; run it with `atomically`.
+// A transactional action that yields an A; run it with `atomically`. There
+// are no transactional variables, so its body must not touch state that
+// other threads use.
 template <class A>
 class STM {
  public:
@@ -41,22 +42,12 @@ class STM {
   std::function<A()> transaction_;
 };
 
-namespace detail {
-// Transactions are serialised by one lock: the simplest way to make each one
-// appear indivisible to every other.
-inline std::mutex& transactionLock() {
-  static std::mutex lock;
-  return lock;
-}
-}  // namespace detail
-
-// The action that runs `transaction` as one transaction.
+// The action that runs `transaction` as one transaction. This layer has no
+// transactional variables, so a transaction shares no state with any other
+// and needs no lock: it runs as it stands.
 template <class A>
 IO<A> atomically(STM<A> transaction) {
-  return IO<A>([body = std::move(transaction.transaction_)] {
-    std::scoped_lock lock(detail::transactionLock());
-    return body();
-  });
+  return IO<A>(std::move(transaction.transaction_));
 }
 
 }  // namespace functors

@@ -1,46 +1,45 @@
 // functors/zip_list.hpp
 //
-// A list wrapper that may also be unbounded. An unbounded ZipList is a finite
-// run of elements repeated forever, so it costs the run and nothing more.
+// A list wrapper that may also be unbounded. The unbounded list x, x, x, ...
+// holds x once, so it costs one element and nothing more.
 #pragma once
 
 #include <cstddef>
 #include <optional>
-#include <stdexcept>
 #include <utility>
 #include <vector>
 
 namespace functors {
 
-// A list, finite or an endless repetition of a finite non-empty run.
+// A list, finite or the endless repetition of one element.
 template <class A>
 class ZipList {
  public:
   // The finite list of `elements`.
-  explicit ZipList(std::vector<A> elements) : run_(std::move(elements)) {}
+  explicit ZipList(std::vector<A> elements) : elements_(std::move(elements)) {}
 
   // The unbounded list x, x, x, ...
   static ZipList repeat(A x) {
-    std::vector<A> run;
-    run.push_back(std::move(x));
-    return ZipList(std::move(run), true);
+    std::vector<A> element;
+    element.push_back(std::move(x));
+    return ZipList(std::move(element), true);
   }
 
   // The element count; empty for an unbounded list.
   std::optional<std::size_t> size() const {
-    return repeats_ ? std::nullopt : std::optional<std::size_t>(run_.size());
+    return repeats_ ? std::nullopt : std::optional<std::size_t>(elements_.size());
   }
 
   // The element at `position`; throws std::out_of_range past the end.
   const A& at(std::size_t position) const {
-    if (repeats_) return run_[position % run_.size()];
-    return run_.at(position);
+    return repeats_ ? elements_.front() : elements_.at(position);
   }
 
  private:
-  ZipList(std::vector<A> run, bool repeats) : run_(std::move(run)), repeats_(repeats) {}
+  ZipList(std::vector<A> elements, bool repeats)
+      : elements_(std::move(elements)), repeats_(repeats) {}
 
-  std::vector<A> run_;
+  std::vector<A> elements_;
   bool repeats_ = false;
 };
 

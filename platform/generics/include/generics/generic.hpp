@@ -13,9 +13,9 @@
 //   - types deriving from `Uninhabited` (types without values): M1<DataMeta<T>,
 //     V1>.
 // Any other type may specialise `Generic` by hand with the same three members.
-// Aggregates whose fields are C arrays or that have base classes are not
-// reflected correctly: wrap arrays in std::array, and specialise `Generic` by
-// hand for derived records.
+// Aggregates with a base class, a reference field or a C array field are
+// rejected: hold the base as a field, use std::array for arrays, or
+// specialise `Generic` by hand.
 
 #pragma once
 
@@ -62,27 +62,43 @@ template <class T>
 concept PlainAggregate = std::is_class_v<T> && std::is_aggregate_v<T> && !std::is_const_v<T> &&
                          !std::is_volatile_v<T> && !std::is_base_of_v<Uninhabited, T>;
 
+// Fields in a base class cannot be told apart from the record's own by brace
+// initialisation, and structured bindings reject most of them.
+template <class T>
+concept WithoutBase = PlainAggregate<T> && !HasBase<T>;
+
 template <class T>
 inline constexpr std::size_t fieldCount = countFields<T>();
 
 template <class T>
-concept WithinFieldLimit = PlainAggregate<T> &&(fieldCount<T> <= maxFields);
+concept WithinFieldLimit = WithoutBase<T> &&(fieldCount<T> <= maxFields);
+
+// The count is exact: an aggregate with a reference field the probe cannot
+// bind would otherwise look like one with fewer fields.
+template <class T>
+concept Countable =
+    WithinFieldLimit<T> && initialisableWith<T, std::make_index_sequence<fieldCount<T>>>;
 
 template <class T>
 using DeclaredFields = decltype(declaredFieldTypes<fieldCount<T>>(std::declval<T&>()));
 
 template <class List>
-inline constexpr bool allObjectTypes = false;
+inline constexpr bool noReferenceFields = false;
 
 template <class... Fs>
-inline constexpr bool allObjectTypes<TypeList<Fs...>> = (std::is_object_v<Fs> && ...);
+inline constexpr bool noReferenceFields<TypeList<Fs...>> = (!std::is_reference_v<Fs> && ...);
 
-// The count is exact: an aggregate with a reference field the probe cannot
-// bind would otherwise look like one with fewer fields.
+template <class List>
+inline constexpr bool noArrayFields = false;
+
+template <class... Fs>
+inline constexpr bool noArrayFields<TypeList<Fs...>> = (!std::is_array_v<Fs> && ...);
+
+// A C array field is counted once per element (brace elision), so one of more
+// than one element already fails in DeclaredFields; this catches the rest.
 template <class T>
-concept ReflectableAggregate =
-    WithinFieldLimit<T> && initialisableWith<T, std::make_index_sequence<fieldCount<T>>> &&
-    allObjectTypes<DeclaredFields<T>>;
+concept ReflectableAggregate = Countable<T> && noReferenceFields<DeclaredFields<T>> &&
+                               noArrayFields<DeclaredFields<T>>;
 
 }  // namespace detail
 
@@ -245,14 +261,22 @@ requires(!Representable<T>) void from(const T&) {
                   "generics: only aggregates, std::variant and types deriving from "
                   "generics::Uninhabited get a representation; specialise generics::Generic for "
                   "this type");
+  } else if constexpr (!detail::WithoutBase<T>) {
+    static_assert(detail::WithoutBase<T>,
+                  "generics: an aggregate with a base class cannot be reflected; hold the base "
+                  "as a field or specialise generics::Generic for this type");
   } else if constexpr (!detail::WithinFieldLimit<T>) {
     static_assert(detail::WithinFieldLimit<T>,
                   "generics: the aggregate has more than 64 fields; group fields into nested "
                   "records or specialise generics::Generic for it");
-  } else if constexpr (!detail::ReflectableAggregate<T>) {
-    static_assert(detail::ReflectableAggregate<T>,
+  } else if constexpr (!detail::Countable<T> ||
+                       !detail::noReferenceFields<detail::DeclaredFields<T>>) {
+    static_assert(detail::Countable<T> && detail::noReferenceFields<detail::DeclaredFields<T>>,
                   "generics: a field of reference type cannot be reflected; specialise "
                   "generics::Generic for this type");
+  } else if constexpr (!detail::ReflectableAggregate<T>) {
+    static_assert(detail::ReflectableAggregate<T>,
+                  "generics: a C array field cannot be reflected; use std::array instead");
   } else {
     static_assert(Representable<T>,
                   "generics: the specialisation of generics::Generic needs Rep, "

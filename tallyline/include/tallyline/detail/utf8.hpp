@@ -11,7 +11,8 @@
 namespace tallyline::detail {
 
 // Number of code points: every byte that does not continue a sequence
-// starts one, which also gives ill-formed bytes a width of one each.
+// starts one. Only unrepaired text (msg, delimiters) can be ill-formed; there
+// a stray lead byte counts one and a stray continuation byte none.
 inline std::size_t codePointCount(std::string_view text) noexcept {
   std::size_t count = 0;
   for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0U) != 0x80U;

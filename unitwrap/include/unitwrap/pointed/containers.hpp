@@ -143,8 +143,7 @@ struct PointedImpl<std::map<K, A>> {
   using element_type = A;
   static std::map<K, A> point(A x) {
     std::map<K, A> result;
-    // The hinted insert is the path of the list constructor, without its copy.
-    result.insert(result.end(), {functors::defaultValue<K>(), std::move(x)});
+    result.emplace(functors::defaultValue<K>(), std::move(x));
     return result;
   }
 };

@@ -20,8 +20,10 @@
 
 namespace unitwrap {
 
-// The function that returns x for every argument.
+// The function that returns x for every argument. Each call copies x, as do
+// the other function-like implementations below.
 template <class A, class R>
+requires std::copy_constructible<A>
 struct PointedImpl<std::function<A(R)>> {
   using element_type = A;
   static std::function<A(R)> point(A x) {
@@ -31,6 +33,7 @@ struct PointedImpl<std::function<A(R)>> {
 
 // The wrapper around the function that returns x for every argument.
 template <class A>
+requires std::copy_constructible<A>
 struct PointedImpl<algebra::Endo<A>> {
   using element_type = A;
   static algebra::Endo<A> point(A x) {
@@ -40,6 +43,7 @@ struct PointedImpl<algebra::Endo<A>> {
 
 // The wrapper around the function that returns x for every structure.
 template <template <class...> class W, class A, class B>
+requires std::copy_constructible<B>
 struct PointedImpl<functors::Cokleisli<W, A, B>> {
   using element_type = B;
   static functors::Cokleisli<W, A, B> point(B x) {
@@ -49,6 +53,7 @@ struct PointedImpl<functors::Cokleisli<W, A, B>> {
 
 // The computation that applies its continuation to x.
 template <class R, template <class...> class M, class A>
+requires std::copy_constructible<A>
 struct PointedImpl<functors::ContT<R, M, A>> {
   using element_type = A;
   static functors::ContT<R, M, A> point(A x) {
@@ -58,6 +63,7 @@ struct PointedImpl<functors::ContT<R, M, A>> {
 
 // The action without effects that yields x.
 template <class A>
+requires std::copy_constructible<A>
 struct PointedImpl<functors::IO<A>> {
   using element_type = A;
   static functors::IO<A> point(A x) {
@@ -67,6 +73,7 @@ struct PointedImpl<functors::IO<A>> {
 
 // The transactional action without effects that yields x.
 template <class A>
+requires std::copy_constructible<A>
 struct PointedImpl<functors::STM<A>> {
   using element_type = A;
   static functors::STM<A> point(A x) {
@@ -76,7 +83,7 @@ struct PointedImpl<functors::STM<A>> {
 
 // The constant arrow yielding x, made with the arrow's own `arr`.
 template <template <class...> class Arr, class B, class C>
-requires functors::Arrow<Arr<B, C>>
+requires std::copy_constructible<C> && functors::Arrow<Arr<B, C>>
 struct PointedImpl<functors::WrappedArrow<Arr, B, C>> {
   using element_type = C;
   static functors::WrappedArrow<Arr, B, C> point(C x) {
@@ -86,7 +93,7 @@ struct PointedImpl<functors::WrappedArrow<Arr, B, C>> {
 
 // F's `point` of the function that returns x for every argument.
 template <template <class...> class F, class R, class A>
-requires Pointed<F<std::function<A(R)>>>
+requires Pointed<std::function<A(R)>> && Pointed<F<std::function<A(R)>>>
 struct PointedImpl<functors::Static<F, R, A>> {
   using element_type = A;
   static functors::Static<F, R, A> point(A x) {
@@ -107,7 +114,7 @@ concept MapsFunctions = requires(const G<std::function<R(A)>>& functions,
 // The function that maps a structure of G holding functions with G's `fmap`,
 // applying each function to x. H must be G itself.
 template <template <class...> class G, template <class...> class H, class R, class A>
-requires std::same_as<H<R>, G<R>> && detail::MapsFunctions<G, R, A>
+requires std::copy_constructible<A> && std::same_as<H<R>, G<R>> && detail::MapsFunctions<G, R, A>
 struct PointedImpl<functors::Curried<G, H, R, A>> {
   using element_type = A;
   static functors::Curried<G, H, R, A> point(A x) {

@@ -5,6 +5,7 @@
 // of two inner structures.
 #pragma once
 
+#include <concepts>
 #include <utility>
 
 #include <functors/lifted.hpp>
@@ -66,9 +67,9 @@ struct PointedImpl<functors::Compose<F, G, A>> {
   }
 };
 
-// (F's `point` of x, G's `point` of x), F's part first.
+// (F's `point` of x, G's `point` of x), F's part first; F's part gets a copy.
 template <template <class...> class F, template <class...> class G, class A>
-requires Pointed<F<A>> && Pointed<G<A>>
+requires std::copy_constructible<A> && Pointed<F<A>> && Pointed<G<A>>
 struct PointedImpl<functors::Product<F, G, A>> {
   using element_type = A;
   static constexpr functors::Product<F, G, A> point(A x) {

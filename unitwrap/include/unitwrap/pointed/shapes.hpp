@@ -56,10 +56,11 @@ struct PointedImpl<generics::Comp1<F, G, P>> {
   }
 };
 
-// (F's `point` of x, G's `point` of x), F's part first; both shapes must
-// share the element type.
+// (F's `point` of x, G's `point` of x), F's part first and given a copy;
+// both shapes must share the element type.
 template <class F, class G>
-requires Pointed<F> && Pointed<G> && std::same_as<PointElement<F>, PointElement<G>>
+requires Pointed<F> && Pointed<G> && std::same_as<PointElement<F>, PointElement<G>> &&
+         std::copy_constructible<PointElement<F>>
 struct PointedImpl<generics::Prod1<F, G>> {
   using element_type = PointElement<F>;
   static constexpr generics::Prod1<F, G> point(element_type x) {

@@ -4,6 +4,7 @@
 // `point` of the layer's own trivial result.
 #pragma once
 
+#include <concepts>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -60,9 +61,9 @@ struct PointedImpl<functors::ListT<M, A>> {
 };
 
 // The function that ignores the environment and returns M's `point` of x.
-// The inner value is made here, once, and every run returns it.
+// The inner value is made here, once, and every run returns a copy of it.
 template <class R, template <class...> class M, class A>
-requires Pointed<M<A>>
+requires Pointed<M<A>> && std::copy_constructible<M<A>>
 struct PointedImpl<functors::ReaderT<R, M, A>> {
   using element_type = A;
   static functors::ReaderT<R, M, A> point(A x) {
@@ -105,15 +106,16 @@ struct PointRWS {
 };
 }  // namespace detail
 
-// s goes to M's `point` of (x, s), for both state transformers.
+// s goes to M's `point` of (x, s), for both state transformers. Every run
+// copies x, as does every run of a reader-writer-state transformer.
 template <class S, template <class...> class M, class A>
-requires Pointed<M<std::pair<A, S>>>
+requires std::copy_constructible<A> && Pointed<M<std::pair<A, S>>>
 struct PointedImpl<functors::lazy::StateT<S, M, A>>
     : detail::PointState<functors::lazy::StateT<S, M, A>, S, M, A> {
 };
 
 template <class S, template <class...> class M, class A>
-requires Pointed<M<std::pair<A, S>>>
+requires std::copy_constructible<A> && Pointed<M<std::pair<A, S>>>
 struct PointedImpl<functors::strict::StateT<S, M, A>>
     : detail::PointState<functors::strict::StateT<S, M, A>, S, M, A> {
 };
@@ -134,13 +136,15 @@ struct PointedImpl<functors::strict::WriterT<W, M, A>>
 // (environment, s) goes to M's `point` of (x, s, default of W), for both
 // reader-writer-state transformers.
 template <class R, class W, class S, template <class...> class M, class A>
-requires functors::HasDefaultValue<W> && Pointed<M<std::tuple<A, S, W>>>
+requires std::copy_constructible<A> && functors::HasDefaultValue<W> &&
+         Pointed<M<std::tuple<A, S, W>>>
 struct PointedImpl<functors::lazy::RWST<R, W, S, M, A>>
     : detail::PointRWS<functors::lazy::RWST<R, W, S, M, A>, R, W, S, M, A> {
 };
 
 template <class R, class W, class S, template <class...> class M, class A>
-requires functors::HasDefaultValue<W> && Pointed<M<std::tuple<A, S, W>>>
+requires std::copy_constructible<A> && functors::HasDefaultValue<W> &&
+         Pointed<M<std::tuple<A, S, W>>>
 struct PointedImpl<functors::strict::RWST<R, W, S, M, A>>
     : detail::PointRWS<functors::strict::RWST<R, W, S, M, A>, R, W, S, M, A> {
 };

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <exception>
+#include <type_traits>
 #include <utility>
 
 #include <generics/detail/fields.hpp>
@@ -24,6 +25,18 @@ struct AnyField {
 
 template <std::size_t>
 using AnyFieldAt = AnyField;
+
+// An initialiser only for a base class of T: T{AnyBaseOf<T>{}} is valid
+// exactly when T has a base, as bases are initialised before the fields.
+template <class T>
+struct AnyBaseOf {
+  template <class U>
+  requires(std::is_base_of_v<U, T> && !std::is_same_v<U, T>)
+  [[noreturn]] operator U() const noexcept { std::terminate(); }
+};
+
+template <class T>
+concept HasBase = requires { T{AnyBaseOf<T>{}}; };
 
 template <class T, class Indices>
 inline constexpr bool initialisableWith = false;
