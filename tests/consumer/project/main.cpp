@@ -1,10 +1,12 @@
 // A program outside the tree that uses each installed library the way the
 // README shows, and checks what it gets.
+#include <arraywire/serialize.hpp>
 #include <arraywire/version.hpp>
 #include <cstdio>
 #include <fieldfold/generic.hpp>
 #include <fieldfold/version.hpp>
 #include <map>
+#include <serial/serial.hpp>
 #include <sstream>
 #include <string>
 #include <tallyline/progress_bar.hpp>
@@ -41,6 +43,25 @@ void useTallyline() {
   check(out.str().ends_with("\r[=============] 100%\n"), "tallyline bar");
 }
 
+void useArraywire() {
+  using Boxed = vec::boxed::Vector<std::int32_t>;
+  serial::Builder out;
+  arraywire::genericPutVector(out, vec::fromList<vec::storable::Vector<std::int32_t>>({1, 2, 3}));
+  const serial::Bytes bytes = out.toBytes();
+  check(bytes.size() == 20, "arraywire encode");
+  // Fed in two pieces, then the end of the input.
+  auto result = serial::runGetPartial(arraywire::genericGetVector<Boxed>(), bytes.slice(0, 3));
+  auto* more = std::get_if<serial::Partial<Boxed>>(&result);
+  check(more != nullptr, "arraywire partial");
+  if (more == nullptr) return;
+  result = std::move(*more).feed(bytes.slice(3, bytes.size() - 3));
+  if (auto* again = std::get_if<serial::Partial<Boxed>>(&result)) {
+    result = std::move(*again).feed(serial::Bytes());
+  }
+  const auto* done = std::get_if<serial::Done<Boxed>>(&result);
+  check(done != nullptr && done->value == vec::fromList<Boxed>({1, 2, 3}), "arraywire decode");
+}
+
 void useUnitwrap() {
   auto m = unitwrap::point<std::map<std::string, int>>(5);
   auto p = unitwrap::point<std::pair<std::string, int>>(7);
@@ -59,6 +80,7 @@ void useFieldfold() {
 
 int main() {
   useTallyline();
+  useArraywire();
   useUnitwrap();
   useFieldfold();
   std::printf("tallyline %s, arraywire %s, unitwrap %s, fieldfold %s: %s\n",
