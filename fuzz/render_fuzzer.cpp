@@ -1,7 +1,8 @@
 // The renderer on random styles and progress: delimiters, fill characters
 // (any 32-bit value), labels of any bytes or built-in kind, widths, counts
 // and timestamps over the whole signed 64-bit range. Each line is checked
-// piece by piece against the rendering rules, and for its width.
+// piece by piece against the rendering rules and for its width, and each
+// label and escape must have been called exactly once.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -115,17 +116,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   style.styleDone = static_cast<char32_t>(in.bits(4));
   style.styleCurrent = static_cast<char32_t>(in.bits(4));
   style.styleTodo = static_cast<char32_t>(in.bits(4));
-  style.stylePrefix = label(in);
-  style.stylePostfix = label(in);
+  // Every label and escape counts its calls: a render calls each exactly once.
+  int calls[9] = {};
+  const auto counted = [&calls](Label<> inner, int slot) {
+    return Label<>([&calls, inner = std::move(inner), slot](const Progress<>& p, const Timing& t) {
+      ++calls[slot];
+      return runLabel(inner, p, t);
+    });
+  };
+  style.stylePrefix = counted(label(in), 7);
+  style.stylePostfix = counted(label(in), 8);
   const std::string escapes[7] = {escape(in), escape(in), escape(in), escape(in),
                                   escape(in), escape(in), escape(in)};
-  style.styleEscapePrefix = [&](const Progress<>&) { return escapes[0]; };
-  style.styleEscapeOpen = [&](const Progress<>&) { return escapes[1]; };
-  style.styleEscapeDone = [&](const Progress<>&) { return escapes[2]; };
-  style.styleEscapeCurrent = [&](const Progress<>&) { return escapes[3]; };
-  style.styleEscapeTodo = [&](const Progress<>&) { return escapes[4]; };
-  style.styleEscapeClose = [&](const Progress<>&) { return escapes[5]; };
-  style.styleEscapePostfix = [&](const Progress<>&) { return escapes[6]; };
+  const auto escapeOf = [&](int slot) {
+    return [&, slot](const Progress<>&) {
+      ++calls[slot];
+      return escapes[slot];
+    };
+  };
+  style.styleEscapePrefix = escapeOf(0);
+  style.styleEscapeOpen = escapeOf(1);
+  style.styleEscapeDone = escapeOf(2);
+  style.styleEscapeCurrent = escapeOf(3);
+  style.styleEscapeTodo = escapeOf(4);
+  style.styleEscapeClose = escapeOf(5);
+  style.styleEscapePostfix = escapeOf(6);
   const std::int64_t done = in.int64();
   const std::int64_t todo = in.int64();
   const Progress<> progress{done, todo, {}};
@@ -133,6 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       Timestamp{std::chrono::nanoseconds{in.int64()}}};
 
   const std::string line = renderProgressBar(style, progress, timing);
+  for (const int count : calls) check(count == 1, "a label or escape was not called exactly once");
 
   // The expected pieces, from the rules stated independently of the renderer.
   const std::string q = runLabel(style.stylePrefix, progress, timing);

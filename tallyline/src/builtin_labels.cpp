@@ -1,7 +1,5 @@
 #include <tallyline/builtin_labels.hpp>
 
-#include <limits>
-
 #include <tallyline/detail/decimal.hpp>
 #include <tallyline/detail/int128.hpp>
 #include <tallyline/detail/utf8.hpp>
@@ -11,10 +9,9 @@ namespace tallyline::detail {
 namespace {
 
 // num / den rounded to the nearest integer, an exact half to the even one; den > 0.
-template <class T>
-T roundHalfEven(T num, T den) noexcept {
-  T q = num / den;
-  T r = num % den;
+Int128 roundHalfEven(Int128 num, Int128 den) noexcept {
+  Int128 q = num / den;
+  Int128 r = num % den;
   if (r < 0) {
     --q;
     r += den;
@@ -53,17 +50,11 @@ UInt128 mulDivFloor(UInt128 a, UInt128 b, std::uint64_t c) {
 
 std::string percentageText(std::int64_t done, std::int64_t todo) {
   if (todo == 0) return "100%";
-  // Signed 64 bits would overflow once |done| exceeds 2^63 / 100; the exact
-  // value needs up to 71 bits, so the wide path takes over there.
-  Int128 percent = 0;
-  std::int64_t scaled = 0;
-  if (!__builtin_mul_overflow(done, std::int64_t{100}, &scaled) &&
-      todo != std::numeric_limits<std::int64_t>::min()) {
-    percent = todo > 0 ? roundHalfEven(scaled, todo) : roundHalfEven(-scaled, -todo);
-  } else {
-    const Int128 num = Int128{100} * done;
-    percent = todo > 0 ? roundHalfEven(num, Int128{todo}) : roundHalfEven(-num, -Int128{todo});
-  }
+  // 100 * done needs up to 71 bits, and -todo overflows for the minimum to-do:
+  // both are exact in 128 bits.
+  const Int128 num = Int128{100} * done;
+  const Int128 percent =
+      todo > 0 ? roundHalfEven(num, Int128{todo}) : roundHalfEven(-num, -Int128{todo});
   return padLeft(decimalForm(percent) + "%", 4, U' ');
 }
 

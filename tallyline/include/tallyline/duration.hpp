@@ -27,6 +27,7 @@ inline constexpr bool kWholePicoseconds = (kPicosPerSecond * Period::num) % Peri
 // A signed span of time, exact to the picosecond.
 class Duration {
  public:
+  // The type of the picosecond count.
   using rep = detail::Int128;
 
   // Zero.

@@ -147,8 +147,10 @@ Label<S> repeatLabel(Label<S> label, std::int64_t count) {
 template <class F>
 class PolyLabel {
  public:
+  // The label computed by f, which must accept a Progress<S> of every S used.
   constexpr explicit PolyLabel(F f) : f_(std::move(f)) {}
 
+  // The label's text for one progress and timing.
   template <class S>
   std::string operator()(const Progress<S>& progress, const Timing& timing) const {
     return f_(progress, timing);
