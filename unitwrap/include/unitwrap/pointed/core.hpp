@@ -34,4 +34,24 @@ constexpr T point(PointElement<T> x) {
   return PointedImpl<T>::point(std::move(x));
 }
 
+namespace detail {
+// `point` of a wrapper W around a structure Inner: the wrapper around Inner's
+// `point` of x.
+template <class W, class Inner>
+struct PointAround {
+  using element_type = PointElement<Inner>;
+  static constexpr W point(element_type x) { return W{unitwrap::point<Inner>(std::move(x))}; }
+};
+
+// `point` of a wrapper W around a structure Outer of structures Inner:
+// Outer's `point` of Inner's `point` of x, Inner's first.
+template <class W, class Outer, class Inner>
+struct PointNested {
+  using element_type = PointElement<Inner>;
+  static constexpr W point(element_type x) {
+    return W{unitwrap::point<Outer>(unitwrap::point<Inner>(std::move(x)))};
+  }
+};
+}  // namespace detail
+
 }  // namespace unitwrap

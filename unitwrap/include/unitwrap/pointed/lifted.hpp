@@ -14,37 +14,28 @@
 
 namespace unitwrap {
 
-namespace detail {
-// `point` of a wrapper W around F<A>: the wrapper around F's `point` of x.
-template <class W, template <class...> class F, class A>
-struct PointAround {
-  using element_type = A;
-  static constexpr W point(A x) { return W{unitwrap::point<F<A>>(std::move(x))}; }
-};
-}  // namespace detail
-
 // The wrapper around F's `point` of x.
 template <template <class...> class F, class A>
 requires Pointed<F<A>>
 struct PointedImpl<functors::IdentityT<F, A>>
-    : detail::PointAround<functors::IdentityT<F, A>, F, A> {
+    : detail::PointAround<functors::IdentityT<F, A>, F<A>> {
 };
 
 template <template <class...> class F, class A>
 requires Pointed<F<A>>
-struct PointedImpl<functors::Reverse<F, A>> : detail::PointAround<functors::Reverse<F, A>, F, A> {
+struct PointedImpl<functors::Reverse<F, A>> : detail::PointAround<functors::Reverse<F, A>, F<A>> {
 };
 
 template <template <class...> class F, class A>
 requires Pointed<F<A>>
 struct PointedImpl<functors::Backwards<F, A>>
-    : detail::PointAround<functors::Backwards<F, A>, F, A> {
+    : detail::PointAround<functors::Backwards<F, A>, F<A>> {
 };
 
 template <template <class...> class F, class A>
 requires Pointed<F<A>>
 struct PointedImpl<functors::WrappedApplicative<F, A>>
-    : detail::PointAround<functors::WrappedApplicative<F, A>, F, A> {
+    : detail::PointAround<functors::WrappedApplicative<F, A>, F<A>> {
 };
 
 // The wrapper around M's `return_` of x.
@@ -60,11 +51,8 @@ struct PointedImpl<functors::WrappedMonad<M, A>> {
 // F's `point` of G's `point` of x (G first).
 template <template <class...> class F, template <class...> class G, class A>
 requires Pointed<G<A>> && Pointed<F<G<A>>>
-struct PointedImpl<functors::Compose<F, G, A>> {
-  using element_type = A;
-  static constexpr functors::Compose<F, G, A> point(A x) {
-    return {unitwrap::point<F<G<A>>>(unitwrap::point<G<A>>(std::move(x)))};
-  }
+struct PointedImpl<functors::Compose<F, G, A>>
+    : detail::PointNested<functors::Compose<F, G, A>, F<G<A>>, G<A>> {
 };
 
 // (F's `point` of x, G's `point` of x), F's part first; F's part gets a copy.

@@ -31,36 +31,27 @@ requires(!std::is_void_v<P>) struct PointedImpl<generics::U1<P>> {
 // The shape around F's `point` of x.
 template <template <class...> class F, class P>
 requires Pointed<F<P>>
-struct PointedImpl<generics::Rec1<F, P>> {
-  using element_type = P;
-  static constexpr generics::Rec1<F, P> point(P x) { return {unitwrap::point<F<P>>(std::move(x))}; }
+struct PointedImpl<generics::Rec1<F, P>> : detail::PointAround<generics::Rec1<F, P>, F<P>> {
 };
 
 // The metadata shape around the inner shape's `point` of x.
 template <class Meta, class F>
 requires Pointed<F>
-struct PointedImpl<generics::M1<Meta, F>> {
-  using element_type = PointElement<F>;
-  static constexpr generics::M1<Meta, F> point(element_type x) {
-    return {unitwrap::point<F>(std::move(x))};
-  }
+struct PointedImpl<generics::M1<Meta, F>> : detail::PointAround<generics::M1<Meta, F>, F> {
 };
 
 // F's `point` of G's `point` of x (G first).
 template <template <class...> class F, template <class...> class G, class P>
 requires Pointed<G<P>> && Pointed<F<G<P>>>
-struct PointedImpl<generics::Comp1<F, G, P>> {
-  using element_type = P;
-  static constexpr generics::Comp1<F, G, P> point(P x) {
-    return {unitwrap::point<F<G<P>>>(unitwrap::point<G<P>>(std::move(x)))};
-  }
+struct PointedImpl<generics::Comp1<F, G, P>>
+    : detail::PointNested<generics::Comp1<F, G, P>, F<G<P>>, G<P>> {
 };
 
 // (F's `point` of x, G's `point` of x), F's part first and given a copy;
 // both shapes must share the element type.
 template <class F, class G>
 requires Pointed<F> && Pointed<G> && std::same_as<PointElement<F>, PointElement<G>> &&
-         std::copy_constructible<PointElement<F>>
+    std::copy_constructible<PointElement<F>>
 struct PointedImpl<generics::Prod1<F, G>> {
   using element_type = PointElement<F>;
   static constexpr generics::Prod1<F, G> point(element_type x) {

@@ -21,43 +21,31 @@ namespace unitwrap {
 // M's `point` of present x.
 template <template <class...> class M, class A>
 requires Pointed<M<std::optional<A>>>
-struct PointedImpl<functors::MaybeT<M, A>> {
-  using element_type = A;
-  static constexpr functors::MaybeT<M, A> point(A x) {
-    return {unitwrap::point<M<std::optional<A>>>(unitwrap::point<std::optional<A>>(std::move(x)))};
-  }
+struct PointedImpl<functors::MaybeT<M, A>>
+    : detail::PointNested<functors::MaybeT<M, A>, M<std::optional<A>>, std::optional<A>> {
 };
 
 // M's `point` of the right alternative holding x.
 template <class E, template <class...> class M, class A>
 requires Pointed<M<functors::Either<E, A>>>
-struct PointedImpl<functors::ExceptT<E, M, A>> {
-  using element_type = A;
-  static constexpr functors::ExceptT<E, M, A> point(A x) {
-    using Result = functors::Either<E, A>;
-    return {unitwrap::point<M<Result>>(unitwrap::point<Result>(std::move(x)))};
-  }
+struct PointedImpl<functors::ExceptT<E, M, A>>
+    : detail::PointNested<functors::ExceptT<E, M, A>, M<functors::Either<E, A>>,
+                          functors::Either<E, A>> {
 };
 
 // M's `point` of the right alternative holding x.
 template <class E, template <class...> class M, class A>
 requires Pointed<M<functors::Either<E, A>>>
-struct PointedImpl<functors::ErrorT<E, M, A>> {
-  using element_type = A;
-  static constexpr functors::ErrorT<E, M, A> point(A x) {
-    using Result = functors::Either<E, A>;
-    return {unitwrap::point<M<Result>>(unitwrap::point<Result>(std::move(x)))};
-  }
+struct PointedImpl<functors::ErrorT<E, M, A>>
+    : detail::PointNested<functors::ErrorT<E, M, A>, M<functors::Either<E, A>>,
+                          functors::Either<E, A>> {
 };
 
 // M's `point` of the one-element list.
 template <template <class...> class M, class A>
 requires Pointed<M<std::vector<A>>>
-struct PointedImpl<functors::ListT<M, A>> {
-  using element_type = A;
-  static constexpr functors::ListT<M, A> point(A x) {
-    return {unitwrap::point<M<std::vector<A>>>(unitwrap::point<std::vector<A>>(std::move(x)))};
-  }
+struct PointedImpl<functors::ListT<M, A>>
+    : detail::PointNested<functors::ListT<M, A>, M<std::vector<A>>, std::vector<A>> {
 };
 
 // The function that ignores the environment and returns M's `point` of x.
@@ -137,14 +125,14 @@ struct PointedImpl<functors::strict::WriterT<W, M, A>>
 // reader-writer-state transformers.
 template <class R, class W, class S, template <class...> class M, class A>
 requires std::copy_constructible<A> && functors::HasDefaultValue<W> &&
-         Pointed<M<std::tuple<A, S, W>>>
+    Pointed<M<std::tuple<A, S, W>>>
 struct PointedImpl<functors::lazy::RWST<R, W, S, M, A>>
     : detail::PointRWS<functors::lazy::RWST<R, W, S, M, A>, R, W, S, M, A> {
 };
 
 template <class R, class W, class S, template <class...> class M, class A>
 requires std::copy_constructible<A> && functors::HasDefaultValue<W> &&
-         Pointed<M<std::tuple<A, S, W>>>
+    Pointed<M<std::tuple<A, S, W>>>
 struct PointedImpl<functors::strict::RWST<R, W, S, M, A>>
     : detail::PointRWS<functors::strict::RWST<R, W, S, M, A>, R, W, S, M, A> {
 };
