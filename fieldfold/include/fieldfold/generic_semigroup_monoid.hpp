@@ -17,8 +17,7 @@ namespace fieldfold {
 template <class A>
 struct GenericSemigroupMonoid {
   A getGenericSemigroupMonoid;
-  friend constexpr bool operator==(const GenericSemigroupMonoid&,
-                                   const GenericSemigroupMonoid&) = default;
+  friend bool operator==(const GenericSemigroupMonoid&, const GenericSemigroupMonoid&) = default;
 };
 
 template <class A>

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -53,8 +54,9 @@ TEST(AlgebraInstancesTest, NumericWrappers) {
   EXPECT_EQ(combine(algebra::Product<int>{2}, algebra::Product<int>{5}).getProduct, 10);
   EXPECT_EQ(mempty<algebra::Product<std::int8_t>>().getProduct, 1);
   // Integers wrap around instead of overflowing.
-  EXPECT_EQ(combine(algebra::Sum<int>{std::numeric_limits<int>::max()}, algebra::Sum<int>{1}).getSum,
-            std::numeric_limits<int>::min());
+  EXPECT_EQ(
+      combine(algebra::Sum<int>{std::numeric_limits<int>::max()}, algebra::Sum<int>{1}).getSum,
+      std::numeric_limits<int>::min());
   EXPECT_EQ(combine(algebra::Product<std::uint16_t>{65535}, algebra::Product<std::uint16_t>{65535})
                 .getProduct,
             1);
@@ -78,9 +80,10 @@ TEST(AlgebraInstancesTest, MinAndMaxOfArgBreakTiesByPosition) {
   EXPECT_EQ(combine(algebra::Min<A>{{1, 'l'}}, algebra::Min<A>{{1, 'r'}}).getMin.second, 'l');
   EXPECT_EQ(combine(algebra::Max<A>{{1, 'l'}}, algebra::Max<A>{{1, 'r'}}).getMax.second, 'l');
   using MaxArg = algebra::Max<A>;
-  EXPECT_EQ(algebra::sconcat(algebra::NonEmpty<MaxArg>{{{3, 'a'}}, {{{5, 'b'}}, {{5, 'c'}}, {{1, 'd'}}}})
-                .getMax.second,
-            'b');
+  EXPECT_EQ(
+      algebra::sconcat(algebra::NonEmpty<MaxArg>{{{3, 'a'}}, {{{5, 'b'}}, {{5, 'c'}}, {{1, 'd'}}}})
+          .getMax.second,
+      'b');
   EXPECT_EQ(combine(algebra::Min<A>{{2, 'l'}}, algebra::Min<A>{{1, 'r'}}).getMin.second, 'r');
   EXPECT_EQ(combine(algebra::Max<A>{{2, 'l'}}, algebra::Max<A>{{1, 'r'}}).getMax.second, 'l');
   EXPECT_EQ((A{1, 'a'}), (A{1, 'b'}));
@@ -98,6 +101,10 @@ TEST(AlgebraInstancesTest, FirstAndLast) {
   EXPECT_EQ(combine(ML{1}, ML{}), ML{1});
   EXPECT_EQ(mempty<MF>(), MF{});
   EXPECT_EQ(mempty<ML>(), ML{});
+  // Wrappers compare over contents whose comparison is not constexpr.
+  using Owned = algebra::First<std::unique_ptr<int>>;
+  EXPECT_EQ(Owned{}, Owned{});
+  EXPECT_NE(Owned{}, Owned{std::make_unique<int>(1)});
 }
 
 TEST(AlgebraInstancesTest, DualSwapsAndWrappedMonoidDelegates) {

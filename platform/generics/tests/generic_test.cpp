@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -163,6 +164,16 @@ TEST(GenericsTest, VariantIsASumOfItsAlternatives) {
     EXPECT_EQ(roundTrip(value), value);
   }
   EXPECT_EQ(roundTrip(std::variant<std::string>{"one"}), std::variant<std::string>{"one"});
+}
+
+// Shapes compare as their contents do: at compile time where those can, and
+// at all over contents whose comparison is not constexpr.
+TEST(GenericsTest, ShapesCompareLikeTheirContents) {
+  static_assert(K1<int>{1} == K1<int>{1} &&
+                !(Prod1<U1<>, K1<int>>{{}, {1}} == Prod1<U1<>, K1<int>>{{}, {2}}));
+  const generics::Par1<std::unique_ptr<int>> empty{};
+  EXPECT_EQ(empty, generics::Par1<std::unique_ptr<int>>{});
+  EXPECT_NE(empty, generics::Par1<std::unique_ptr<int>>{std::make_unique<int>(1)});
 }
 
 TEST(GenericsTest, TypeWithoutValuesIsRepresentedByV1) {

@@ -4,7 +4,8 @@
 // type could have: numbers under addition or multiplication, the smaller or
 // larger of two values, the first or last of them, a flipped combine, and
 // function composition. Their semigroup and monoid implementations live in
-// algebra/wrapper_instances.hpp.
+// algebra/wrapper_instances.hpp. Their defaulted comparisons are constexpr
+// exactly when the wrapped type's are.
 
 #pragma once
 
@@ -20,7 +21,7 @@ namespace algebra {
 template <class A>
 struct Sum {
   A getSum;
-  friend constexpr bool operator==(const Sum&, const Sum&) = default;
+  friend bool operator==(const Sum&, const Sum&) = default;
 };
 
 // Numbers under multiplication; the identity is 1. Integers wrap around on
@@ -28,7 +29,7 @@ struct Sum {
 template <class A>
 struct Product {
   A getProduct;
-  friend constexpr bool operator==(const Product&, const Product&) = default;
+  friend bool operator==(const Product&, const Product&) = default;
 };
 
 // The smaller of two values (the left one on a tie); the identity is the
@@ -36,7 +37,7 @@ struct Product {
 template <class A>
 struct Min {
   A getMin;
-  friend constexpr bool operator==(const Min&, const Min&) = default;
+  friend bool operator==(const Min&, const Min&) = default;
 };
 
 // The larger of two values (the left one on a tie, as for std::max); the
@@ -44,28 +45,28 @@ struct Min {
 template <class A>
 struct Max {
   A getMax;
-  friend constexpr bool operator==(const Max&, const Max&) = default;
+  friend bool operator==(const Max&, const Max&) = default;
 };
 
 // The left of two values; a semigroup without identity.
 template <class A>
 struct First {
   A getFirst;
-  friend constexpr bool operator==(const First&, const First&) = default;
+  friend bool operator==(const First&, const First&) = default;
 };
 
 // The right of two values; a semigroup without identity.
 template <class A>
 struct Last {
   A getLast;
-  friend constexpr bool operator==(const Last&, const Last&) = default;
+  friend bool operator==(const Last&, const Last&) = default;
 };
 
 // The semigroup of A with its operands swapped.
 template <class A>
 struct Dual {
   A getDual;
-  friend constexpr bool operator==(const Dual&, const Dual&) = default;
+  friend bool operator==(const Dual&, const Dual&) = default;
 };
 
 namespace monoid {
@@ -74,14 +75,14 @@ namespace monoid {
 template <class A>
 struct First {
   std::optional<A> getFirst;
-  friend constexpr bool operator==(const First&, const First&) = default;
+  friend bool operator==(const First&, const First&) = default;
 };
 
 // The rightmost present value; the identity is the absent value.
 template <class A>
 struct Last {
   std::optional<A> getLast;
-  friend constexpr bool operator==(const Last&, const Last&) = default;
+  friend bool operator==(const Last&, const Last&) = default;
 };
 
 }  // namespace monoid
@@ -90,7 +91,7 @@ struct Last {
 template <class M>
 struct WrappedMonoid {
   M unwrapMonoid;
-  friend constexpr bool operator==(const WrappedMonoid&, const WrappedMonoid&) = default;
+  friend bool operator==(const WrappedMonoid&, const WrappedMonoid&) = default;
 };
 
 // A key with a payload. Equality and order look at the key alone, so that
@@ -100,14 +101,12 @@ template <class A, class B>
 struct Arg {
   A first;
   B second;
-  friend constexpr bool operator==(const Arg& x, const Arg& y)
-  requires std::equality_comparable<A>
-  {
+  friend constexpr bool operator==(const Arg& x,
+                                   const Arg& y) requires std::equality_comparable<A> {
     return x.first == y.first;
   }
-  friend constexpr auto operator<=>(const Arg& x, const Arg& y)
-  requires std::three_way_comparable<A>
-  {
+  friend constexpr auto operator<=>(const Arg& x,
+                                    const Arg& y) requires std::three_way_comparable<A> {
     return x.first <=> y.first;
   }
 };

@@ -97,8 +97,8 @@ inline constexpr bool noArrayFields<TypeList<Fs...>> = (!std::is_array_v<Fs> && 
 // A C array field is counted once per element (brace elision), so one of more
 // than one element already fails in DeclaredFields; this catches the rest.
 template <class T>
-concept ReflectableAggregate = Countable<T> && noReferenceFields<DeclaredFields<T>> &&
-                               noArrayFields<DeclaredFields<T>>;
+concept ReflectableAggregate =
+    Countable<T> && noReferenceFields<DeclaredFields<T>> && noArrayFields<DeclaredFields<T>>;
 
 }  // namespace detail
 

@@ -8,6 +8,10 @@
 // The shapes take an element type `P` as their last parameter so that the
 // same types serve both the plain view of a record and the one-parameter view
 // used by pointed/copointed structures; the plain view leaves it `void`.
+//
+// Their defaulted comparisons are not declared constexpr: they are constexpr
+// exactly when the held types' are, and declaring it would reject shapes over
+// types such as std::unique_ptr.
 
 #pragma once
 
@@ -24,20 +28,20 @@ namespace generics {
 // `M1<DataMeta<T>, V1>`.
 struct V1 {
   V1() = delete;
-  friend constexpr bool operator==(const V1&, const V1&) = default;
+  friend bool operator==(const V1&, const V1&) = default;
 };
 
 // An alternative without fields: exactly one value.
 template <class P = void>
 struct U1 {
-  friend constexpr bool operator==(const U1&, const U1&) = default;
+  friend bool operator==(const U1&, const U1&) = default;
 };
 
 // One field, holding a value of the field's own type `C`.
 template <class C, class P = void>
 struct K1 {
   C unK1;
-  friend constexpr bool operator==(const K1&, const K1&) = default;
+  friend bool operator==(const K1&, const K1&) = default;
 };
 
 // A metadata wrapper around the inner shape `F`; `Meta` is a tag type that
@@ -46,7 +50,7 @@ struct K1 {
 template <class Meta, class F>
 struct M1 {
   F unM1;
-  friend constexpr bool operator==(const M1&, const M1&) = default;
+  friend bool operator==(const M1&, const M1&) = default;
 };
 
 // Fields side by side.
@@ -54,49 +58,49 @@ template <class F, class G>
 struct Prod1 {
   F first;
   G second;
-  friend constexpr bool operator==(const Prod1&, const Prod1&) = default;
+  friend bool operator==(const Prod1&, const Prod1&) = default;
 };
 
 // The left alternative of a `Sum1`.
 template <class F>
 struct L1 {
   F unL1;
-  friend constexpr bool operator==(const L1&, const L1&) = default;
+  friend bool operator==(const L1&, const L1&) = default;
 };
 
 // The right alternative of a `Sum1`.
 template <class G>
 struct R1 {
   G unR1;
-  friend constexpr bool operator==(const R1&, const R1&) = default;
+  friend bool operator==(const R1&, const R1&) = default;
 };
 
 // A choice between two alternatives.
 template <class F, class G>
 struct Sum1 {
   std::variant<L1<F>, R1<G>> value;
-  friend constexpr bool operator==(const Sum1&, const Sum1&) = default;
+  friend bool operator==(const Sum1&, const Sum1&) = default;
 };
 
 // The element itself, in the one-parameter view.
 template <class P>
 struct Par1 {
   P unPar1;
-  friend constexpr bool operator==(const Par1&, const Par1&) = default;
+  friend bool operator==(const Par1&, const Par1&) = default;
 };
 
 // A structure `F` applied to the element, in the one-parameter view.
 template <template <class...> class F, class P>
 struct Rec1 {
   F<P> unRec1;
-  friend constexpr bool operator==(const Rec1&, const Rec1&) = default;
+  friend bool operator==(const Rec1&, const Rec1&) = default;
 };
 
 // The composition of two structures applied to the element.
 template <template <class...> class F, template <class...> class G, class P>
 struct Comp1 {
   F<G<P>> unComp1;
-  friend constexpr bool operator==(const Comp1&, const Comp1&) = default;
+  friend bool operator==(const Comp1&, const Comp1&) = default;
 };
 
 }  // namespace generics

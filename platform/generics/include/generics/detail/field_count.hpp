@@ -31,12 +31,16 @@ using AnyFieldAt = AnyField;
 template <class T>
 struct AnyBaseOf {
   template <class U>
-  requires(std::is_base_of_v<U, T> && !std::is_same_v<U, T>)
-  [[noreturn]] operator U() const noexcept { std::terminate(); }
+  requires(std::is_base_of_v<U, T> && !std::is_same_v<U, T>) [[noreturn]] operator U()
+      const noexcept {
+    std::terminate();
+  }
 };
 
 template <class T>
-concept HasBase = requires { T{AnyBaseOf<T>{}}; };
+concept HasBase = requires {
+  T{AnyBaseOf<T>{}};
+};
 
 template <class T, class Indices>
 inline constexpr bool initialisableWith = false;
