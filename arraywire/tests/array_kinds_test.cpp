@@ -114,44 +114,20 @@ TEST(ArrayKinds, DecodedStorableIsAlignedForItsElement) {
 
 // The kinds' size checks: the block's byte length must fit in 63 bits.
 TEST(ArrayKinds, SizeCheckMessages) {
-  auto messageOf = [](auto allocate) -> std::string {
-    try {
-      allocate();
-    } catch (const std::length_error& e) {
-      return e.what();
-    }
-    return "no error";
-  };
+  EXPECT_EQ(lengthErrorOf(
+                [] { vec::storable::MVector<std::int32_t>::basicUnsafeNew(std::size_t{1} << 61); }),
+            "Storable.basicUnsafeNew: length too large: 2305843009213693952");
   EXPECT_EQ(
-      messageOf([] { vec::storable::MVector<std::int32_t>::basicUnsafeNew(std::size_t{1} << 61); }),
-      "Storable.basicUnsafeNew: length too large: 2305843009213693952");
-  EXPECT_EQ(
-      messageOf([] { vec::primitive::MVector<double>::basicUnsafeNew(std::size_t{1} << 60); }),
+      lengthErrorOf([] { vec::primitive::MVector<double>::basicUnsafeNew(std::size_t{1} << 60); }),
       "Primitive.basicUnsafeNew: length too large: 1152921504606846976");
   // The unboxed kind's limit is its representation's.
-  EXPECT_EQ(
-      messageOf([] { vec::unboxed::MVector<std::int64_t>::basicUnsafeNew(std::size_t{1} << 60); }),
-      "Primitive.basicUnsafeNew: length too large: 1152921504606846976");
+  EXPECT_EQ(lengthErrorOf(
+                [] { vec::unboxed::MVector<std::int64_t>::basicUnsafeNew(std::size_t{1} << 60); }),
+            "Primitive.basicUnsafeNew: length too large: 1152921504606846976");
 }
 
 // A storable element of no bytes divides by one: every length up to 2^63 - 1
 // passes and takes no memory.
-struct Nothing {
-  bool operator==(const Nothing&) const = default;
-};
-
-}  // namespace
-
-template <>
-struct vec::StorableImpl<Nothing> {
-  static constexpr std::size_t sizeOf = 0;
-  static constexpr std::size_t alignment = 1;
-  static Nothing peekElemOff(const std::byte*, std::size_t) noexcept { return {}; }
-  static void pokeElemOff(std::byte*, std::size_t, const Nothing&) noexcept {}
-};
-
-namespace {
-
 TEST(ArrayKinds, ZeroSizeStorableSizeCheck) {
   constexpr auto kMax = static_cast<std::size_t>(std::numeric_limits<std::int64_t>::max());
   EXPECT_EQ(vec::storable::MVector<Nothing>::basicUnsafeNew(kMax).basicLength(), kMax);

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <ostream>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <variant>
@@ -117,6 +118,17 @@ serial::Done<T> doneOf(const serial::Result<T>& result) {
     ADD_FAILURE() << "read still waits for input";
   }
   return {T{}, {}};
+}
+
+// The message of the std::length_error that `run` throws, or "no error".
+template <class F>
+std::string lengthErrorOf(F&& run) {
+  try {
+    run();
+  } catch (const std::length_error& e) {
+    return e.what();
+  }
+  return "no error";
 }
 
 inline const serial::Fail kTooFewBytes{"too few bytes", {"demandInput"}};

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -111,6 +112,54 @@ TEST(GenericCodecFailures, CallerExceptionPassesThrough) {
   EXPECT_THROW(serial::runGet(arraywire::genericGetVectorWith<Ints>(Throwing{}),
                               bytesOf({0, 0, 0, 0, 0, 0, 0, 1})),
                std::logic_error);
+}
+
+// Element readers that take no input: nothing but the count bounds the
+// read. A count the read can hold gives that many elements; one it can never
+// hold fails at once, read from the window or on the waiting path, with the
+// size error of the kind where it has one.
+struct Sevens {
+  using value_type = std::int32_t;
+  std::optional<std::int32_t> tryRead(serial::Input&) const { return 7; }
+  serial::Task<std::int32_t> read(serial::Input&) const { co_return 7; }
+};
+struct SlowSevens {
+  using value_type = std::int32_t;
+  serial::Task<std::int32_t> read(serial::Input&) const { co_return 7; }
+};
+
+template <class R>
+std::string lengthErrorOfRead(const R& reader, const serial::Bytes& input) {
+  return lengthErrorOf([&] { (void)serial::runGet(reader, input); });
+}
+
+TEST(GenericCodecFailures, ElementsOfNoBytesAndACountNoArrayCanHold) {
+  using Ints = vec::boxed::Vector<std::int32_t>;
+  const auto three = doneOf(serial::runGet(arraywire::genericGetVectorWith<Ints>(Sevens{}),
+                                           bytesOf({0, 0, 0, 0, 0, 0, 0, 3, 9})));
+  EXPECT_EQ(three.value, vec::fromList<Ints>({7, 7, 7}));
+  EXPECT_EQ(toInts(three.rest), std::vector<int>{9});
+
+  // 2^61 four-byte elements are 2^63 bytes, one more than any array holds.
+  const auto count = bytesOf({0x20, 0, 0, 0, 0, 0, 0, 0});
+  const std::string n = "2305843009213693952";
+  EXPECT_EQ(lengthErrorOfRead(arraywire::genericGetVectorWith<Ints>(Sevens{}), count),
+            "genericGetVector: length too large: " + n);
+  EXPECT_EQ(lengthErrorOfRead(arraywire::genericGetVectorWith<Ints>(SlowSevens{}), count),
+            "genericGetVector: length too large: " + n);
+  EXPECT_EQ(
+      lengthErrorOfRead(
+          arraywire::genericGetVectorWith<vec::storable::Vector<std::int32_t>>(Sevens{}), count),
+      "Storable.basicUnsafeNew: length too large: " + n);
+  EXPECT_EQ(
+      lengthErrorOfRead(
+          arraywire::genericGetVectorWith<vec::unboxed::Vector<std::int32_t>>(SlowSevens{}), count),
+      "Primitive.basicUnsafeNew: length too large: " + n);
+  // An inner array read from the window.
+  EXPECT_EQ(lengthErrorOfRead(arraywire::genericGetVectorWith<vec::boxed::Vector<Ints>>(
+                                  arraywire::genericGetVectorWith<Ints>(Sevens{})),
+                              bytesOf({0, 0, 0, 0, 0, 0, 0, 1, 0x20, 0, 0, 0, 0, 0, 0, 0})),
+            "genericGetVector: length too large: " + n);
 }
 
 // Fed a byte at a time, the read resumes where it stopped and keeps the

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "chunking.hpp"
+#include "kinds.hpp"
 
 namespace {
 
@@ -75,22 +76,6 @@ TEST(UnsafeCodec, Failures) {
 }
 
 // An element of no bytes: any non-negative count, no element bytes.
-struct Nothing {
-  bool operator==(const Nothing&) const = default;
-};
-
-}  // namespace
-
-template <>
-struct vec::StorableImpl<Nothing> {
-  static constexpr std::size_t sizeOf = 0;
-  static constexpr std::size_t alignment = 1;
-  static Nothing peekElemOff(const std::byte*, std::size_t) noexcept { return {}; }
-  static void pokeElemOff(std::byte*, std::size_t, const Nothing&) noexcept {}
-};
-
-namespace {
-
 TEST(UnsafeCodec, ZeroSizeElements) {
   const auto bytes = rawEncode(vec::fromList<vec::storable::Vector<Nothing>>({{}, {}, {}}));
   EXPECT_EQ(toInts(bytes), (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 3}));

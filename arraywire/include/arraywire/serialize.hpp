@@ -8,7 +8,9 @@
 //
 // Reading never trusts the count: elements are read before anything is
 // allocated for them, so a count far beyond the input fails on the missing
-// input, not on an allocation.
+// input, not on an allocation. Only an element codec that reads no input
+// leaves the count unbounded; a count no array could hold then fails at once
+// with std::length_error.
 #pragma once
 
 #include <concepts>

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -92,6 +93,9 @@ TEST(Builder, ShortSharedRunIsCopiedLongOneIsItsOwnChunk) {
     EXPECT_EQ(all.back(), 2);
   }
 }
+
+static_assert(!std::is_copy_constructible_v<serial::Builder> &&
+              !std::is_move_constructible_v<serial::Builder>);
 
 TEST(Builder, ChunksStayUnchangedByLaterWrites) {
   serial::Builder out;

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -48,6 +50,22 @@ TEST(Unboxed, PairsUnboxIntoOneArrayPerComponent) {
   const auto v = vec::fromList<vec::unboxed::Vector<P>>({{1, {0.5, true}}, {-2, {1.5, false}}});
   EXPECT_EQ(v.basicUnsafeIndexM(1), (P{-2, {1.5, false}}));
   EXPECT_EQ(v.basicUnsafeSlice(1, 1).basicUnsafeIndexM(0), (P{-2, {1.5, false}}));
+}
+
+// Built in place, or not at all: a failing element leaves nothing behind
+// (the sanitizer build checks that every element made is destroyed and the
+// block freed).
+TEST(Boxed, GenerateBuildsEachSlotOnceOrNothing) {
+  using Strings = vec::boxed::Vector<std::string>;
+  auto text = [](std::size_t i) { return std::string(40, static_cast<char>('a' + i)); };
+  const auto v = vec::generate<Strings>(3, text);
+  EXPECT_EQ(vec::toStdVector(v), (std::vector<std::string>{text(0), text(1), text(2)}));
+  EXPECT_THROW(vec::generate<Strings>(5,
+                                      [&](std::size_t i) {
+                                        if (i == 3) throw std::runtime_error("element 3");
+                                        return text(i);
+                                      }),
+               std::runtime_error);
 }
 
 TEST(Boxed, UnwrittenSlotIsAnError) {

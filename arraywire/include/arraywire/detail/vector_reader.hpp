@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -45,10 +47,12 @@ class VectorReader {
       return decodeInPlace(in, static_cast<std::size_t>(n));
     } else if constexpr (serial::FastReader<R>) {
       std::vector<Element> elements;
+      const std::byte* const start = in.cursor();
       for (std::uint64_t left = n; left > 0; --left) {
         std::optional<Element> x = element_.tryRead(in);
         if (!x) return std::nullopt;
         elements.push_back(std::move(*x));
+        if (elements.size() == 1 && in.cursor() == start) refuseUnholdable(elements, n);
       }
       return build(std::move(elements));
     } else {
@@ -82,38 +86,48 @@ class VectorReader {
         if (left > 0) co_await in.demandInput(width);
       }
     } else {
-      while (left > 0) {
-        if constexpr (serial::FastReader<R>) {
-          std::optional<Element> x = serial::attempt(element_, in);
-          if (x) {
-            elements.push_back(std::move(*x));
-            --left;
-            continue;
-          }
+      const std::byte* const start = in.cursor();
+      for (; left > 0; --left) {
+        std::optional<Element> x;
+        if constexpr (serial::FastReader<R>) x = serial::attempt(element_, in);
+        if (x) {
+          elements.push_back(std::move(*x));
+        } else {
+          elements.push_back(co_await element_.read(in));
         }
-        elements.push_back(co_await element_.read(in));
-        --left;
+        if (elements.size() == 1 && in.cursor() == start) {
+          refuseUnholdable(elements, static_cast<std::uint64_t>(count));
+        }
       }
     }
     co_return build(std::move(elements));
   }
 
  private:
+  // Reader actions are pure: an element that took no input leaves the next
+  // one the same input, so every element takes none and the read runs
+  // through the whole count, which no input bounds. A count the temporary
+  // sequence can never hold fails at once instead of after exhausting memory,
+  // with the kind's own size error where it has one (the error the read
+  // would end with), else with ours.
+  static void refuseUnholdable(const std::vector<Element>& elements, std::uint64_t count) {
+    if (count <= elements.max_size()) return;
+    const auto n = static_cast<std::size_t>(count);
+    vec::checkLength<typename V::Mutable>(n);
+    throw std::length_error("genericGetVector: length too large: " + std::to_string(n));
+  }
+
   // Allocates the array once and moves the elements in, in reading order.
   static V build(std::vector<Element> elements) {
-    auto m = V::Mutable::basicUnsafeNew(elements.size());
-    for (std::size_t j = 0; j < elements.size(); ++j) m.basicUnsafeWrite(j, std::move(elements[j]));
-    return V::basicUnsafeFreeze(std::move(m));
+    return vec::generate<V>(elements.size(), [&](std::size_t j) { return std::move(elements[j]); });
   }
 
   // Decodes n fixed-width elements, all in the window, into their final array.
   V decodeInPlace(serial::Input& in, std::size_t n) const requires serial::FixedWidthReader<R> {
-    auto m = V::Mutable::basicUnsafeNew(n);
     const std::byte* p = in.cursor();
-    for (std::size_t j = 0; j < n; ++j)
-      m.basicUnsafeWrite(j, element_.decode(p + j * R::fixedSize));
+    V v = vec::generate<V>(n, [&](std::size_t j) { return element_.decode(p + j * R::fixedSize); });
     in.advance(n * R::fixedSize);
-    return V::basicUnsafeFreeze(std::move(m));
+    return v;
   }
 
   R element_;

@@ -25,6 +25,12 @@ class Builder {
   // Runs up to this length are copied; longer ones become chunks of their own.
   static constexpr std::size_t kMaxCopySize = 8160;
 
+  Builder() = default;
+  // Two builders writing on into one shared buffer would overwrite each
+  // other's bytes, so a builder is neither copied nor moved.
+  Builder(const Builder&) = delete;
+  Builder& operator=(const Builder&) = delete;
+
   // Makes room for `n` contiguous bytes in the current buffer, starting a new
   // buffer when fewer are free, and returns where they go; commit them with
   // `advance`. A unit written this way is never split across buffers.

@@ -4,6 +4,7 @@
 // array is a view (first slot, length) into a shared block.
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -25,6 +26,28 @@ class MVector {
   // n slots, each uninitialised.
   static MVector basicUnsafeNew(std::size_t n) {
     return MVector(std::make_shared<std::optional<A>[]>(n), 0, n);
+  }
+  // n slots holding f(0), ..., f(n - 1), called in index order. Each slot is
+  // constructed once, holding its element: no pass sets the placeholders.
+  template <std::invocable<std::size_t> F>
+  static MVector basicUnsafeGenerate(std::size_t n, F f) {
+    using Slot = std::optional<A>;
+    std::allocator<Slot> allocator;
+    Slot* const slots = allocator.allocate(n);
+    std::size_t built = 0;
+    try {
+      for (; built < n; ++built) std::construct_at(slots + built, std::in_place, f(built));
+    } catch (...) {
+      std::destroy_n(slots, built);
+      allocator.deallocate(slots, n);
+      throw;
+    }
+    // Should the control block fail to allocate, the deleter still runs.
+    std::shared_ptr<Slot[]> block(slots, [n](Slot* p) {
+      std::destroy_n(p, n);
+      std::allocator<Slot>().deallocate(p, n);
+    });
+    return MVector(std::move(block), 0, n);
   }
   std::size_t basicLength() const noexcept { return length_; }
   void basicUnsafeWrite(std::size_t i, A x) { slots_.get()[first_ + i] = std::move(x); }

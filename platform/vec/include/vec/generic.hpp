@@ -38,6 +38,29 @@ concept GenericVector = std::copyable<V> && GenericMVector<typename V::Mutable> 
   { V::basicUnsafeFreeze(std::move(m)) } -> std::same_as<V>;
 };
 
+// Raises the size error that M::basicUnsafeNew(n) would raise, without
+// allocating. A kind with a size check offers it as M::checkLength; any
+// other passes.
+template <class M>
+void checkLength(std::size_t n) {
+  if constexpr (requires { M::checkLength(n); }) M::checkLength(n);
+}
+
+// An array of kind V of n elements, element i being f(i), with f called in
+// index order. A kind that can construct its elements in place says so with
+// Mutable::basicUnsafeGenerate; any other is allocated, then written.
+template <GenericVector V, std::invocable<std::size_t> F>
+V generate(std::size_t n, F f) {
+  using M = typename V::Mutable;
+  if constexpr (requires { M::basicUnsafeGenerate(n, f); }) {
+    return V::basicUnsafeFreeze(M::basicUnsafeGenerate(n, std::move(f)));
+  } else {
+    auto m = M::basicUnsafeNew(n);
+    for (std::size_t i = 0; i < n; ++i) m.basicUnsafeWrite(i, f(i));
+    return V::basicUnsafeFreeze(std::move(m));
+  }
+}
+
 // An array of kind V holding the elements of `range`, in order.
 template <GenericVector V, std::ranges::sized_range Range>
 V fromRange(const Range& range) {

@@ -60,10 +60,14 @@ class MVector {
   using value_type = A;
   static constexpr std::size_t kElementSize = PrimImpl<A>::sizeOf;
 
-  // A block of n elements; throws std::length_error when its byte length
-  // exceeds the signed 64-bit range.
-  static MVector basicUnsafeNew(std::size_t n) {
+  // Throws std::length_error when the byte length of n elements exceeds the
+  // signed 64-bit range.
+  static void checkLength(std::size_t n) {
     if (!detail::fitsByteLength(n, kElementSize)) detail::throwLengthTooLarge("Primitive", n);
+  }
+  // A block of n elements, after checkLength.
+  static MVector basicUnsafeNew(std::size_t n) {
+    checkLength(n);
     return MVector(std::shared_ptr<std::byte[]>(new std::byte[n * kElementSize]), 0, n);
   }
   std::size_t basicLength() const noexcept { return length_; }

@@ -66,12 +66,17 @@ class MVector {
   static constexpr std::size_t kElementSize = StorableImpl<A>::sizeOf;
   static constexpr std::size_t kAlignment = StorableImpl<A>::alignment;
 
-  // One block of n elements aligned to the element's alignment; throws
-  // std::length_error when its byte length exceeds the signed 64-bit range.
-  static MVector basicUnsafeNew(std::size_t n) {
+  // Throws std::length_error when the byte length of n elements exceeds the
+  // signed 64-bit range.
+  static void checkLength(std::size_t n) {
     if (!detail::fitsByteLength(n, kElementSize == 0 ? 1 : kElementSize)) {
       detail::throwLengthTooLarge("Storable", n);
     }
+  }
+  // One block of n elements aligned to the element's alignment, after
+  // checkLength.
+  static MVector basicUnsafeNew(std::size_t n) {
+    checkLength(n);
     void* block = ::operator new (n* kElementSize, std::align_val_t{kAlignment});
     std::shared_ptr<void> owner(
         block, [](void* p) { ::operator delete (p, std::align_val_t{kAlignment}); });

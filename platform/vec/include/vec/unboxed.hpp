@@ -37,6 +37,8 @@ class MVector {
   using value_type = A;
   using Rep = typename UnboxImpl<A>::MVector;
 
+  // The representation's size check.
+  static void checkLength(std::size_t n) { vec::checkLength<Rep>(n); }
   static MVector basicUnsafeNew(std::size_t n) { return MVector(Rep::basicUnsafeNew(n)); }
   std::size_t basicLength() const noexcept { return rep_.basicLength(); }
   void basicUnsafeWrite(std::size_t i, A x) { rep_.basicUnsafeWrite(i, std::move(x)); }
@@ -91,6 +93,11 @@ class PairMVector {
  public:
   using value_type = std::pair<A, B>;
 
+  // The components' size checks, in allocation order.
+  static void checkLength(std::size_t n) {
+    vec::checkLength<unboxed::MVector<A>>(n);
+    vec::checkLength<unboxed::MVector<B>>(n);
+  }
   static PairMVector basicUnsafeNew(std::size_t n) {
     return PairMVector(unboxed::MVector<A>::basicUnsafeNew(n),
                        unboxed::MVector<B>::basicUnsafeNew(n));
