@@ -94,6 +94,15 @@ TEST(UnsafeCodec, OneByteElementsMatchTheGenericFormat) {
   }
 }
 
+// Raw bytes other than 0 and 1 must still read as valid bools.
+TEST(UnsafeCodec, AnyNonzeroByteReadsAsTrue) {
+  const auto input = bytesOf({0, 0, 0, 0, 0, 0, 0, 3, 0, 1, 0xFE});
+  const auto done = doneOf(serial::runGet(arraywire::unsafeGetVector<bool>(), input));
+  EXPECT_EQ(vec::toStdVector(done.value), (std::vector<bool>{false, true, true}));
+  const auto written = rawEncode(vec::fromList<vec::storable::Vector<bool>>({true, false}));
+  EXPECT_EQ(toInts(written), (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 2, 1, 0}));
+}
+
 TEST(UnsafeCodec, DecodedArrayKeepsItsInputAlive) {
   auto input = rawEncode(vec::fromList<Ints>({7, 8, 9}));
   std::weak_ptr<const void> watch = input.owner();

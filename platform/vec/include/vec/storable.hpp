@@ -42,6 +42,21 @@ struct StorableImpl<A> {
   }
 };
 
+// bool: one byte, any nonzero byte reading as true. Raw input may hold any
+// byte, and copying one that is neither 0 nor 1 into a bool would make an
+// invalid bool.
+template <>
+struct StorableImpl<bool> {
+  static constexpr std::size_t sizeOf = 1;
+  static constexpr std::size_t alignment = 1;
+  static bool peekElemOff(const std::byte* base, std::size_t i) noexcept {
+    return base[i] != std::byte{0};
+  }
+  static void pokeElemOff(std::byte* base, std::size_t i, bool x) noexcept {
+    base[i] = static_cast<std::byte>(x ? 1 : 0);
+  }
+};
+
 // A plain fixed-size layout: size, alignment (a power of two) and element
 // access at an index of a memory block of any alignment.
 template <class A>
