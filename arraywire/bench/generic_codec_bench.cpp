@@ -30,7 +30,7 @@ void BM_Memcpy(benchmark::State& state) {
     benchmark::DoNotOptimize(to.data());
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBytes));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kBytes));
 }
 BENCHMARK(BM_Memcpy);
 
@@ -42,7 +42,7 @@ void BM_Encode(benchmark::State& state) {
     serial::put(out, v);
     benchmark::DoNotOptimize(out.available());
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBytes));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kBytes));
 }
 BENCHMARK(BM_Encode<vec::storable::Vector<std::int32_t>>);
 BENCHMARK(BM_Encode<vec::primitive::Vector<std::int32_t>>);
@@ -56,7 +56,7 @@ void BM_DecodeOneChunk(benchmark::State& state) {
     auto result = serial::runGet(serial::get<V>(), input);
     benchmark::DoNotOptimize(std::get<serial::Done<V>>(result).value.basicLength());
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBytes));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kBytes));
 }
 BENCHMARK(BM_DecodeOneChunk<vec::storable::Vector<std::int32_t>>);
 BENCHMARK(BM_DecodeOneChunk<vec::primitive::Vector<std::int32_t>>);
@@ -82,7 +82,7 @@ void BM_DecodeChunked(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(std::get<serial::Done<V>>(result).value.basicLength());
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBytes));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kBytes));
 }
 BENCHMARK(BM_DecodeChunked<vec::storable::Vector<std::int32_t>>)->Arg(64 * 1024)->Arg(4 * 1024);
 BENCHMARK(BM_DecodeChunked<vec::boxed::Vector<std::int32_t>>)->Arg(64 * 1024);
