@@ -3,16 +3,14 @@
 // Lists that cannot be empty: a head and a (possibly empty) tail.
 #pragma once
 
-#include <vector>
+#include <algebra/semigroup.hpp>
 
 namespace functors {
 
-// A list with at least one element: `head` followed by `tail` (`:|`).
+// A list with at least one element: `head` followed by `tail` (`:|`). The
+// same type as the one sconcat takes, so a list served here can be folded
+// there.
 template <class A>
-struct NonEmpty {
-  A head;
-  std::vector<A> tail;
-  friend bool operator==(const NonEmpty&, const NonEmpty&) = default;
-};
+using NonEmpty = algebra::NonEmpty<A>;
 
 }  // namespace functors
