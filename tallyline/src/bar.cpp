@@ -43,7 +43,7 @@ std::int64_t doneCountOf(std::int64_t barWidth, std::int64_t done, std::int64_t 
 
 }  // namespace
 
-std::string assembleBar(const BarPieces& p) {
+void assembleBar(std::string& line, const BarPieces& p, std::string_view ending) {
   const std::size_t fixed = codePointCount(p.open) + codePointCount(p.close) +
                             codePointCount(p.prefix) + codePointCount(p.postfix) +
                             (p.prefix.empty() ? 0 : 1) + (p.postfix.empty() ? 0 : 1);
@@ -62,8 +62,8 @@ std::string assembleBar(const BarPieces& p) {
                         static_cast<UInt128>(std::max<std::int64_t>(doneCount, 0)) * done.size +
                         p.escapeCurrent.size() + (head ? current.size : 0) + p.escapeTodo.size() +
                         todoCount * todo.size + p.escapeClose.size() + p.close.size() +
-                        p.escapePostfix.size() + (p.postfix.empty() ? 0 : 1) + p.postfix.size();
-  std::string line;
+                        p.escapePostfix.size() + (p.postfix.empty() ? 0 : 1) + p.postfix.size() +
+                        ending.size() + line.size();
   if (bytes > line.max_size()) throw std::length_error("tallyline: progress bar line too long");
   line.reserve(static_cast<std::size_t>(bytes));
 
@@ -83,7 +83,7 @@ std::string assembleBar(const BarPieces& p) {
   line += p.escapePostfix;
   if (!p.postfix.empty()) line += ' ';
   line += p.postfix;
-  return line;
+  line += ending;
 }
 
 }  // namespace tallyline::detail

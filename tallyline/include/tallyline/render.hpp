@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <variant>
 
@@ -13,13 +14,13 @@
 
 namespace tallyline {
 
-// The line for this progress: prefix, bar between its delimiters, postfix,
-// with the style's escapes. Calls each label and escape exactly once; an
-// exception from one of them passes through. The style is not deduced, so
-// defStyle can be passed as it is.
+namespace detail {
+
+// Appends the line of renderProgressBar, then `ending`, to `out`, growing it
+// at most once: lets a draw write the line and its ending from one buffer.
 template <class S>
-std::string renderProgressBar(const std::type_identity_t<Style<S>>& style,
-                              const Progress<S>& progress, const Timing& timing) {
+void renderProgressBarInto(std::string& out, const Style<S>& style, const Progress<S>& progress,
+                           const Timing& timing, std::string_view ending) {
   const std::string postfix = runLabel(style.stylePostfix, progress, timing);
   const std::string prefix = runLabel(style.stylePrefix, progress, timing);
   const std::string escapePrefix = style.styleEscapePrefix(progress);
@@ -30,10 +31,26 @@ std::string renderProgressBar(const std::type_identity_t<Style<S>>& style,
   const std::string escapeClose = style.styleEscapeClose(progress);
   const std::string escapePostfix = style.styleEscapePostfix(progress);
   const std::int64_t width = std::visit([](const auto& w) { return w.n; }, style.styleWidth);
-  return detail::assembleBar(
+  assembleBar(
+      out,
       {escapePrefix, prefix, escapeOpen, style.styleOpen, escapeDone, escapeCurrent, escapeTodo,
        escapeClose, style.styleClose, escapePostfix, postfix, style.styleDone, style.styleCurrent,
-       style.styleTodo, width, progress.progressDone, progress.progressTodo});
+       style.styleTodo, width, progress.progressDone, progress.progressTodo},
+      ending);
+}
+
+}  // namespace detail
+
+// The line for this progress: prefix, bar between its delimiters, postfix,
+// with the style's escapes. Calls each label and escape exactly once; an
+// exception from one of them passes through. The style is not deduced, so
+// defStyle can be passed as it is.
+template <class S>
+std::string renderProgressBar(const std::type_identity_t<Style<S>>& style,
+                              const Progress<S>& progress, const Timing& timing) {
+  std::string line;
+  detail::renderProgressBarInto(line, style, progress, timing, {});
+  return line;
 }
 
 }  // namespace tallyline

@@ -31,7 +31,9 @@ struct BarPieces {
   std::int64_t progressTodo;
 };
 
-// The line of these pieces, built in one buffer of exactly its size.
-TALLYLINE_EXPORT std::string assembleBar(const BarPieces& pieces);
+// Appends the line of these pieces, then `ending`, to `out`, growing it at
+// most once.
+TALLYLINE_EXPORT void assembleBar(std::string& out, const BarPieces& pieces,
+                                  std::string_view ending);
 
 }  // namespace tallyline::detail

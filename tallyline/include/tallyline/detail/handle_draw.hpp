@@ -29,8 +29,8 @@ std::string_view lineEnding(const Style<S>& style, const Progress<S>& progress) 
 template <class S>
 void drawProgressBar(std::ostream& stream, const Style<S>& style, const Progress<S>& progress,
                      const Timing& timing) {
-  std::string line = renderProgressBar(style, progress, timing);
-  line += lineEnding(style, progress);
+  std::string line;
+  renderProgressBarInto(line, style, progress, timing, lineEnding(style, progress));
   writeAndFlush(stream, line);
 }
 
