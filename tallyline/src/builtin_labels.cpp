@@ -2,6 +2,7 @@
 
 #include <tallyline/detail/decimal.hpp>
 #include <tallyline/detail/int128.hpp>
+#include <tallyline/detail/scaled_number.hpp>
 #include <tallyline/detail/utf8.hpp>
 
 namespace tallyline::detail {
@@ -62,6 +63,32 @@ std::string exactText(std::int64_t done, std::int64_t todo) {
   const std::string total = decimalForm(todo);
   return padLeft(decimalForm(done), static_cast<std::int64_t>(codePointCount(total)), U' ') + "/" +
          total;
+}
+
+std::string rateText(std::int64_t done, Duration elapsed, std::string_view unit,
+                     std::string_view alternative) {
+  if (elapsed <= Duration()) return std::string(alternative);
+  // done * 10^12 / picoseconds is per second; |done| * 10^12 < 2^103.
+  std::string out =
+      scaledNumber(Int128{done} * kPicosPerSecond, elapsed.picoseconds(), 1000, siPrefixes());
+  if (!unit.empty()) {
+    out += ' ';
+    out += unit;
+  }
+  out += "/s";
+  return out;
+}
+
+std::string byteRateText(std::int64_t done, Duration elapsed, std::string_view alternative) {
+  if (elapsed <= Duration()) return std::string(alternative);
+  return scaledNumber(Int128{done} * kPicosPerSecond, elapsed.picoseconds(), 1024,
+                      binaryByteUnits()) +
+         "/s";
+}
+
+std::string byteSizeText(std::int64_t done, std::int64_t todo) {
+  return scaledNumber(done, 1, 1024, binaryByteUnits()) + " / " +
+         scaledNumber(todo, 1, 1024, binaryByteUnits());
 }
 
 std::optional<Duration> estimateTotal(std::int64_t done, std::int64_t todo, Duration elapsed) {

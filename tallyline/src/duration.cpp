@@ -4,11 +4,14 @@
 
 namespace tallyline {
 
-std::string renderDuration(Duration d) {
-  using detail::Int128;
+namespace {
+
+using detail::Int128;
+
+// Whole seconds of d, an exact half going to the even neighbour.
+// (The remainder is taken directly so that no product can overflow.)
+Int128 roundedSeconds(Duration d) noexcept {
   const Int128 ps = d.picoseconds();
-  // Whole seconds, an exact half going to the even neighbour.
-  // (The remainder is taken directly so that no product can overflow.)
   Int128 seconds = ps / detail::kPicosPerSecond;
   Int128 rest = ps % detail::kPicosPerSecond;
   if (rest < 0) {
@@ -20,6 +23,13 @@ std::string renderDuration(Duration d) {
       (twiceRest == detail::kPicosPerSecond && seconds % 2 != 0)) {
     ++seconds;
   }
+  return seconds;
+}
+
+}  // namespace
+
+std::string renderDuration(Duration d) {
+  const Int128 seconds = roundedSeconds(d);
   // Truncating splits, so every field of a negative span is negative itself.
   const Int128 hours = seconds / 3600;
   const Int128 belowHour = seconds - 3600 * hours;
@@ -29,6 +39,26 @@ std::string renderDuration(Duration d) {
   if (hours != 0) out += detail::renderDecimal(hours) + ":";
   if (minutes != 0) out += detail::renderDecimal(minutes) + ":";
   out += detail::renderDecimal(secs);
+  return out;
+}
+
+std::string renderDurationWithUnits(Duration d) {
+  const Int128 seconds = roundedSeconds(d);
+  // |seconds| < 2^88, so the magnitude cannot overflow.
+  const Int128 magnitude = seconds < 0 ? -seconds : seconds;
+  const Int128 hours = magnitude / 3600;
+  const Int128 minutes = magnitude % 3600 / 60;
+  const Int128 secs = magnitude % 60;
+  std::string out = seconds < 0 ? "-" : "";
+  if (hours != 0) {
+    out += detail::decimalForm(hours) + "h" + detail::renderDecimal(minutes) + "m" +
+           detail::renderDecimal(secs);
+  } else if (minutes != 0) {
+    out += detail::decimalForm(minutes) + "m" + detail::renderDecimal(secs);
+  } else {
+    out += detail::decimalForm(secs);
+  }
+  out += 's';
   return out;
 }
 

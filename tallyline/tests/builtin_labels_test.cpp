@@ -1,5 +1,5 @@
-// The built-in labels: percentage and exact over the whole signed range, and
-// the time labels with their truncating estimate.
+// The built-in labels: percentage, exact and byteSize over the whole signed
+// range, the time labels with their truncating estimate, and the rates.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -74,6 +74,26 @@ TEST(BuiltinLabelsTest, Exact) {
   for (const CountCase& c : kCases) {
     SCOPED_TRACE(std::to_string(c.done) + "/" + std::to_string(c.todo));
     EXPECT_EQ(countsText(exact, c.done, c.todo), c.text);
+  }
+}
+
+TEST(BuiltinLabelsTest, ByteSize) {
+  constexpr std::int64_t kKiB = 1024, kMiB = kKiB * kKiB;
+  constexpr CountCase kCases[] = {
+      {0, 0, "0 B / 0 B"},
+      {512, 1023, "512 B / 1023 B"},
+      {kKiB, 3 * kKiB / 2, "1 KiB / 1.5 KiB"},
+      {25 * kMiB / 2, 100 * kMiB, "12.5 MiB / 100 MiB"},
+      // Exact halves of a tenth go to the even tenth: 1.25 and 1.75 KiB.
+      {1280, 1792, "1.2 KiB / 1.8 KiB"},
+      // 1023.9492 KiB stays; 1023.9502 KiB rounds up to 1024 KiB and so shows as 1 MiB.
+      {1048524, 1048525, "1023.9 KiB / 1 MiB"},
+      {-3 * kKiB / 2, -1, "-1.5 KiB / -1 B"},
+      {INT64_MAX, INT64_MIN, "8 EiB / -8 EiB"},
+  };
+  for (const CountCase& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.done) + "/" + std::to_string(c.todo));
+    EXPECT_EQ(countsText(byteSize, c.done, c.todo), c.text);
   }
 }
 
@@ -164,6 +184,55 @@ TEST_F(TimeLabelsTest, ExtremeTimestampsAndProductsBeyond128Bits) {
   EXPECT_EQ(run(total, 1, 2, reversed), "alt");
 }
 
+struct RateCase {
+  std::int64_t done;
+  std::chrono::nanoseconds elapsed;
+  const char* rateText;
+  const char* byteRateText;
+};
+
+TEST_F(TimeLabelsTest, Rates) {
+  const Label<> items = rate("items", "alt");
+  const Label<> bytes = byteRate("alt");
+  const RateCase cases[] = {
+      {25, 2s, "12.5 items/s", "12.5 B/s"},
+      {3200, 1s, "3.2k items/s", "3.1 KiB/s"},
+      {13'107'200, 1s, "13.1M items/s", "12.5 MiB/s"},
+      {0, 5s, "0 items/s", "0 B/s"},
+      {1, 3s, "0.3 items/s", "0.3 B/s"},
+      // Exact halves of a tenth go to the even tenth: 0.25 and 0.75 per second.
+      {1, 4s, "0.2 items/s", "0.2 B/s"},
+      {3, 4s, "0.8 items/s", "0.8 B/s"},
+      // 999.95k rounds up to 1000k, which is shown as 1M.
+      {999'950, 1s, "1M items/s", "976.5 KiB/s"},
+      {-25, 2s, "-12.5 items/s", "-12.5 B/s"},
+      {-1, 40s, "0 items/s", "0 B/s"},
+      {1, 1ns, "1G items/s", "953.7 MiB/s"},
+      // No time has elapsed, or the last update lies before the start.
+      {5, 0s, "alt", "alt"},
+      {5, -1s, "alt", "alt"},
+  };
+  for (const RateCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.done) + " after " + std::to_string(c.elapsed.count()) + " ns");
+    const Timing timing = elapsedBy(c.elapsed);
+    EXPECT_EQ(run(items, c.done, 100, timing), c.rateText);
+    EXPECT_EQ(run(bytes, c.done, 100, timing), c.byteRateText);
+  }
+  // An empty unit leaves only "/s"; the largest rate, every count in one picosecond, stays exact.
+  EXPECT_EQ(run(rate("", "alt"), 3200, 100, elapsedBy(1s)), "3.2k/s");
+  EXPECT_EQ(detail::rateText(INT64_MAX, Duration::fromPicoseconds(1), "items", "alt"),
+            "9.2Q items/s");
+  EXPECT_EQ(detail::byteRateText(INT64_MAX, Duration::fromPicoseconds(1), "alt"),
+            "7629394.5 YiB/s");
+}
+
+TEST_F(TimeLabelsTest, DurationsWithUnitsServeTheTimeLabels) {
+  const Label<> line =
+      elapsedTime(renderDurationWithUnits) + msg(" of ") + totalTime(renderDurationWithUnits, "?");
+  EXPECT_EQ(run(line, 1, 3, elapsedBy(65s)), "1m05s of 3m15s");
+  EXPECT_EQ(run(line, 0, 3, elapsedBy(3605s)), "1h00m05s of ?");
+}
+
 TEST_F(TimeLabelsTest, ServeAnyCustomType) {
   struct Job {
     std::string name;
@@ -173,6 +242,9 @@ TEST_F(TimeLabelsTest, ServeAnyCustomType) {
   const Timing timing = elapsedBy(10s);
   EXPECT_EQ(runLabel(line, Progress<Job>{1, 3, {"x"}}, timing), "10 / 30 1/3");
   EXPECT_EQ(runLabel(line, Progress<Job>{0, 3, {"x"}}, timing), "10 / ? 0/3");
+  const Label<Job> copy = byteSize + msg(", ") + byteRate("-") + " " + rate("files", "-");
+  EXPECT_EQ(runLabel(copy, Progress<Job>{2048, 4096, {"x"}}, timing),
+            "2 KiB / 4 KiB, 204.8 B/s 204.8 files/s");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Exact durations and the number formatting of the labels: decimal form,
-// padLeft, renderDecimal and renderDuration.
+// padLeft, renderDecimal, renderDuration and renderDurationWithUnits.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -55,6 +55,35 @@ TEST(DurationTest, RenderDuration) {
   for (const DurationCase& c : kCases) {
     SCOPED_TRACE(detail::decimalForm(c.picoseconds) + " ps");
     EXPECT_EQ(renderDuration(Duration::fromPicoseconds(c.picoseconds)), c.text);
+  }
+}
+
+TEST(DurationTest, RenderDurationWithUnits) {
+  constexpr Int128 kMin = 60 * kPs, kHour = 3600 * kPs;
+  constexpr DurationCase kCases[] = {
+      {0, "0s"},
+      {kPs / 2, "0s"},
+      {kPs * 3 / 2, "2s"},
+      {kPs * 5 / 2, "2s"},
+      {7 * kPs, "7s"},
+      {59 * kPs + kPs * 6 / 10, "1m00s"},
+      {65 * kPs, "1m05s"},
+      {4 * kMin + 5 * kPs, "4m05s"},
+      {kHour, "1h00m00s"},
+      {kHour + 5 * kPs, "1h00m05s"},
+      {kHour + 5 * kMin + 3 * kPs, "1h05m03s"},
+      {100 * kHour + 39 * kMin + 5 * kPs, "100h39m05s"},
+      // One sign for the whole span.
+      {-kPs / 2, "0s"},
+      {-kPs * 3 / 2, "-2s"},
+      {-(4 * kMin + 5 * kPs), "-4m05s"},
+      {-(kHour + kMin + 40 * kPs), "-1h01m40s"},
+      {detail::kInt128Max, "47261439850130342147690h55m04s"},
+      {detail::kInt128Min, "-47261439850130342147690h55m04s"},
+  };
+  for (const DurationCase& c : kCases) {
+    SCOPED_TRACE(detail::decimalForm(c.picoseconds) + " ps");
+    EXPECT_EQ(renderDurationWithUnits(Duration::fromPicoseconds(c.picoseconds)), c.text);
   }
 }
 

@@ -1,12 +1,13 @@
-// tallyline: the ready-made labels -- the amount of work (percentage, exact)
-// and time (elapsed, remaining, total). They read only the counts and the
-// timing, so each works for every custom type.
+// tallyline: the ready-made labels -- the amount of work (percentage, exact,
+// byte sizes), time (elapsed, remaining, total) and speed (rates). They read
+// only the counts and the timing, so each works for every custom type.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include <tallyline/duration.hpp>
@@ -33,6 +34,19 @@ TALLYLINE_EXPORT std::string exactText(std::int64_t done, std::int64_t todo);
 TALLYLINE_EXPORT std::optional<Duration> estimateTotal(std::int64_t done, std::int64_t todo,
                                                        Duration elapsed);
 
+// "3.2k items/s": done per second over elapsed with an SI prefix, unit
+// (when not empty) and "/s"; alternative unless elapsed > 0.
+TALLYLINE_EXPORT std::string rateText(std::int64_t done, Duration elapsed, std::string_view unit,
+                                      std::string_view alternative);
+
+// "12.5 MiB/s": done bytes per second over elapsed in binary units;
+// alternative unless elapsed > 0.
+TALLYLINE_EXPORT std::string byteRateText(std::int64_t done, Duration elapsed,
+                                          std::string_view alternative);
+
+// "12.5 MiB / 100 MiB": done and to-do bytes, each in its own binary unit.
+TALLYLINE_EXPORT std::string byteSizeText(std::int64_t done, std::int64_t todo);
+
 struct PercentageText {
   template <class S>
   std::string operator()(const Progress<S>& progress, const Timing& /*timing*/) const {
@@ -44,6 +58,35 @@ struct ExactText {
   template <class S>
   std::string operator()(const Progress<S>& progress, const Timing& /*timing*/) const {
     return exactText(progress.progressDone, progress.progressTodo);
+  }
+};
+
+struct ByteSizeText {
+  template <class S>
+  std::string operator()(const Progress<S>& progress, const Timing& /*timing*/) const {
+    return byteSizeText(progress.progressDone, progress.progressTodo);
+  }
+};
+
+struct RateText {
+  std::string unit;
+  std::string alternative;
+
+  template <class S>
+  std::string operator()(const Progress<S>& progress, const Timing& timing) const {
+    return rateText(progress.progressDone,
+                    durationBetween(timing.timingStart, timing.timingLastUpdate), unit,
+                    alternative);
+  }
+};
+
+struct ByteRateText {
+  std::string alternative;
+
+  template <class S>
+  std::string operator()(const Progress<S>& progress, const Timing& timing) const {
+    return byteRateText(progress.progressDone,
+                        durationBetween(timing.timingStart, timing.timingLastUpdate), alternative);
   }
 };
 
@@ -79,6 +122,23 @@ inline constexpr PolyLabel<detail::PercentageText> percentage{detail::Percentage
 
 // Done and to-do counts, e.g. " 42/100".
 inline constexpr PolyLabel<detail::ExactText> exact{detail::ExactText{}};
+
+// Done and to-do as byte sizes in binary units, e.g. "12.5 MiB / 100 MiB"
+// (one decimal, half to even, a zero decimal left out; "512 B" below 1 KiB).
+inline constexpr PolyLabel<detail::ByteSizeText> byteSize{detail::ByteSizeText{}};
+
+// Done per second since the bar's start with an SI prefix and the caller's
+// unit, e.g. "12.5 items/s", "3.2k items/s" (rounded as byteSize); alternative
+// while no time has elapsed.
+inline PolyLabel<detail::RateText> rate(std::string unit, std::string alternative) {
+  return PolyLabel<detail::RateText>(detail::RateText{std::move(unit), std::move(alternative)});
+}
+
+// Done bytes per second since the bar's start in binary units, e.g.
+// "12.5 MiB/s" (rounded as byteSize); alternative while no time has elapsed.
+inline PolyLabel<detail::ByteRateText> byteRate(std::string alternative) {
+  return PolyLabel<detail::ByteRateText>(detail::ByteRateText{std::move(alternative)});
+}
 
 // Time from the bar's start to the update being rendered.
 inline PolyLabel<detail::ElapsedText> elapsedTime(DurationRenderer render) {

@@ -82,4 +82,10 @@ constexpr Duration durationBetween(Timestamp from, Timestamp to) noexcept {
 // own sign ("-1:-5").
 TALLYLINE_EXPORT std::string renderDuration(Duration d);
 
+// Hours, minutes and seconds with their units, such as "7s", "4m05s" or
+// "1h05m03s", from d rounded to whole seconds as renderDuration does. Fields
+// below the first are two digits; a negative span has one leading "-"
+// ("-4m05s"). Unlike renderDuration's "01:05", it cannot be misread.
+TALLYLINE_EXPORT std::string renderDurationWithUnits(Duration d);
+
 }  // namespace tallyline

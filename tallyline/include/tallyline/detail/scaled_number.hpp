@@ -1,0 +1,28 @@
+// tallyline internal: numbers shown in a unit scaled by powers of a base
+// ("3.2k", "12.5 MiB"), the formatting behind the rate and byte-size labels.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include <tallyline/detail/int128.hpp>
+#include <tallyline/export.hpp>
+
+namespace tallyline::detail {
+
+// The decimal prefixes of the SI, one per power of 1000 ("", "k", "M", ... "Q").
+TALLYLINE_EXPORT std::span<const std::string_view> siPrefixes() noexcept;
+
+// Byte units with their leading space, one per power of 1024 (" B", " KiB", ... " YiB").
+TALLYLINE_EXPORT std::span<const std::string_view> binaryByteUnits() noexcept;
+
+// num / den (den > 0, |num| < 2^120) as a multiple of base^k followed by
+// units[k], for the smallest k whose shown value stays below base (or the last
+// unit): rounded to one decimal place, an exact half to the even tenth, and a
+// zero decimal left out ("12.5", "100", "-3.2"). A value that rounds to zero
+// shows no sign.
+TALLYLINE_EXPORT std::string scaledNumber(Int128 num, Int128 den, unsigned base,
+                                          std::span<const std::string_view> units);
+
+}  // namespace tallyline::detail
