@@ -115,14 +115,16 @@ TEST(UnsafeCodec, DecodedArrayKeepsItsInputAlive) {
   EXPECT_TRUE(watch.expired());
 }
 
-TEST(UnsafeCodec, UnalignedStorageIsReadSafely) {
+// Bytes that are not aligned for the element are copied into aligned
+// storage, so the array is always a valid double[].
+TEST(UnsafeCodec, UnalignedInputIsCopiedToAlignedStorage) {
   using Doubles = vec::storable::Vector<double>;
   const auto bytes = rawEncode(vec::fromList<Doubles>({0.5, -1.25, 1e300}));
   std::vector<std::byte> shifted(bytes.size() + 1);
   std::copy(bytes.span().begin(), bytes.span().end(), shifted.begin() + 1);
   const auto input = serial::Bytes::copy(shifted).slice(1, bytes.size());
   const auto done = doneOf(serial::runGet(arraywire::unsafeGetVector<double>(), input));
-  ASSERT_NE(reinterpret_cast<std::uintptr_t>(done.value.bytes().data()) % alignof(double), 0u);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(done.value.data()) % alignof(double), 0u);
   EXPECT_EQ(vec::toStdVector(done.value), (std::vector<double>{0.5, -1.25, 1e300}));
 }
 

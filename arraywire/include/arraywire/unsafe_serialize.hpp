@@ -7,10 +7,10 @@
 // format is tied to the machine that wrote it; nothing in the bytes says
 // which codec wrote them.
 //
-// A decoded array starts wherever its bytes lie in the input, so its storage
-// need not be aligned for the element type. Storable element access goes
-// through memcpy (vec::StorableImpl), which is defined for any alignment, so
-// no copy into aligned storage is made.
+// A decoded array views its bytes where they lie in the input when they are
+// aligned for the element type; bytes that are not are copied into aligned
+// storage (vec::storable::Vector::unsafeFromBuffer), so that the array can be
+// viewed as A[] in place.
 #pragma once
 
 #include <cstddef>

@@ -6,11 +6,14 @@
 
 #include <concepts>
 #include <cstddef>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include <vec/generic.hpp>
+#include <vec/range.hpp>
 
 namespace vec::boxed {
 
@@ -68,15 +71,23 @@ class MVector {
   std::size_t length_ = 0;
 };
 
-// Immutable boxed array: a view (first slot, length) into a shared block.
+// Immutable boxed array: a view (first slot, length) into a shared block;
+// a random-access range of const A&.
 template <class A>
-class Vector {
+class Vector : public detail::RangeInterface<Vector<A>> {
  public:
   using value_type = A;
   using Mutable = MVector<A>;
 
   // The empty array.
   Vector() = default;
+  // The elements of a list or of a std::vector, copied into slots of their
+  // own; from a std::vector rvalue they are moved in instead.
+  Vector(std::initializer_list<A> elements) : Vector(fromRange<Vector>(elements)) {}
+  explicit Vector(const std::vector<A>& elements) : Vector(fromRange<Vector>(elements)) {}
+  explicit Vector(std::vector<A>&& elements)
+      : Vector(generate<Vector>(elements.size(),
+                                [&elements](std::size_t i) { return std::move(elements[i]); })) {}
 
   static Vector basicUnsafeFreeze(Mutable m) { return Vector(std::move(m)); }
   std::size_t basicLength() const noexcept { return m_.length_; }

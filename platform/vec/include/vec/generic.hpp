@@ -64,10 +64,9 @@ V generate(std::size_t n, F f) {
 // An array of kind V holding the elements of `range`, in order.
 template <GenericVector V, std::ranges::sized_range Range>
 V fromRange(const Range& range) {
-  auto m = V::Mutable::basicUnsafeNew(static_cast<std::size_t>(std::ranges::size(range)));
-  std::size_t i = 0;
-  for (const auto& x : range) m.basicUnsafeWrite(i++, typename V::value_type(x));
-  return V::basicUnsafeFreeze(std::move(m));
+  auto next = std::ranges::begin(range);
+  return generate<V>(static_cast<std::size_t>(std::ranges::size(range)),
+                     [&next](std::size_t) { return typename V::value_type(*next++); });
 }
 
 // An array of kind V holding `elements`.

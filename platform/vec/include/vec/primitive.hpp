@@ -2,8 +2,10 @@
 //
 // A primitive element type has a fixed size of at least one byte and reads
 // and writes itself at an element index of a byte block (PrimImpl). The
-// block is a plain byte array; an immutable array is a view (first element,
-// length) into a shared block.
+// block is a plain byte array, aligned for any arithmetic type; an immutable
+// array is a view (first element, length) into a shared block. Elements kept
+// as their own object representation (PrimInPlace) are viewed in place, so
+// such an array is a contiguous range of A.
 #pragma once
 
 #include <array>
@@ -11,11 +13,14 @@
 #include <concepts>
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include <vec/generic.hpp>
+#include <vec/range.hpp>
 
 namespace vec {
 
@@ -28,6 +33,8 @@ template <class A>
 requires std::is_arithmetic_v<A>
 struct PrimImpl<A> {
   static constexpr std::size_t sizeOf = sizeof(A);
+  // The bytes are an A object: a block of them may be viewed as A[].
+  static constexpr bool inPlace = true;
   static A indexByteArray(const std::byte* block, std::size_t i) noexcept {
     std::array<std::byte, sizeof(A)> raw;
     std::memcpy(raw.data(), block + i * sizeOf, sizeOf);
@@ -47,6 +54,13 @@ concept Prim = requires(const std::byte* in, std::byte* out, std::size_t i, cons
   PrimImpl<A>::writeByteArray(out, i, x);
 }
 &&(PrimImpl<A>::sizeOf >= 1);
+
+// A primitive element kept as its own object representation
+// (PrimImpl<A>::inPlace), so that an array of them is viewed as A[].
+template <class A>
+concept PrimInPlace = Prim<A> && requires {
+  requires PrimImpl<A>::inPlace;
+};
 
 namespace primitive {
 
@@ -93,15 +107,20 @@ class MVector {
 };
 
 // Immutable primitive array: a view (first element, length) into a shared
-// byte block.
+// byte block. A random-access range; a contiguous one, with data(), for
+// PrimInPlace elements.
 template <Prim A>
-class Vector {
+class Vector : public detail::RangeInterface<Vector<A>> {
  public:
   using value_type = A;
   using Mutable = MVector<A>;
 
   // The empty array.
   Vector() = default;
+  // The elements of a list or of a std::vector, copied into a block of their
+  // own.
+  Vector(std::initializer_list<A> elements) : Vector(fromRange<Vector>(elements)) {}
+  explicit Vector(const std::vector<A>& elements) : Vector(fromRange<Vector>(elements)) {}
 
   static Vector basicUnsafeFreeze(Mutable m) { return Vector(std::move(m)); }
   std::size_t basicLength() const noexcept { return m_.length_; }
@@ -111,6 +130,10 @@ class Vector {
   }
   // Index of the view's first element within its block.
   std::size_t firstElement() const noexcept { return m_.first_; }
+  // The first element, viewed in place.
+  const A* data() const noexcept requires PrimInPlace<A> {
+    return reinterpret_cast<const A*>(m_.block_.get()) + m_.first_;
+  }
 
   friend bool operator==(const Vector& a, const Vector& b) { return equal(a, b); }
 

@@ -1,24 +1,29 @@
 // vec::storable: arrays of plain fixed-size elements in contiguous memory.
 //
 // Element i of a storable array occupies the sizeOf bytes at address +
-// i * sizeOf. Blocks allocated here are aligned to the element's alignment;
-// an array may also view memory that another owner keeps alive (a decoded
-// input buffer, for instance), which need not be aligned. Elements are read
-// and written through memcpy (StorableImpl), so unaligned storage is fine.
+// i * sizeOf. An array's storage is always aligned to the element's
+// alignment: a block allocated here, or memory that another owner keeps alive
+// (a decoded input buffer, for instance), copied first when it is not.
+// Elements whose layout is their own object representation (StorableInPlace)
+// are viewed in place, so such an array is a contiguous range of A.
 #pragma once
 
 #include <array>
 #include <bit>
 #include <concepts>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <new>
 #include <span>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include <vec/generic.hpp>
+#include <vec/range.hpp>
 
 namespace vec {
 
@@ -32,6 +37,8 @@ requires std::is_trivially_copyable_v<A>
 struct StorableImpl<A> {
   static constexpr std::size_t sizeOf = sizeof(A);
   static constexpr std::size_t alignment = alignof(A);
+  // The bytes are an A object: a block of them may be viewed as A[].
+  static constexpr bool inPlace = true;
   static A peekElemOff(const std::byte* base, std::size_t i) noexcept {
     std::array<std::byte, sizeof(A)> raw;
     std::memcpy(raw.data(), base + i * sizeOf, sizeOf);
@@ -67,6 +74,13 @@ concept Storable = requires(const std::byte* in, std::byte* out, std::size_t i, 
   StorableImpl<A>::pokeElemOff(out, i, x);
 }
 &&std::has_single_bit(StorableImpl<A>::alignment);
+
+// A storable element kept as its own object representation
+// (StorableImpl<A>::inPlace), so that an array of them is viewed as A[].
+template <class A>
+concept StorableInPlace = Storable<A> && requires {
+  requires StorableImpl<A>::inPlace;
+};
 
 namespace storable {
 
@@ -121,9 +135,10 @@ class MVector {
 };
 
 // Immutable storable array: a view (address, length) of memory that its
-// owner keeps in place for as long as the array lives.
+// owner keeps in place for as long as the array lives. A random-access
+// range; a contiguous one, with data(), for StorableInPlace elements.
 template <Storable A>
-class Vector {
+class Vector : public detail::RangeInterface<Vector<A>> {
  public:
   using value_type = A;
   using Mutable = MVector<A>;
@@ -131,11 +146,22 @@ class Vector {
 
   // The empty array.
   Vector() = default;
+  // The elements of a list or of a std::vector, copied into a block of their
+  // own.
+  Vector(std::initializer_list<A> elements) : Vector(fromRange<Vector>(elements)) {}
+  explicit Vector(const std::vector<A>& elements) : Vector(fromRange<Vector>(elements)) {}
 
   // The `length` elements at `address`, which `owner` keeps alive; the
-  // memory must not change while the array lives.
+  // memory must not change while the array lives. Memory that is not aligned
+  // for A is copied into a block of its own instead, so that the storage is
+  // always aligned.
   static Vector unsafeFromBuffer(std::shared_ptr<const void> owner, const std::byte* address,
                                  std::size_t length) {
+    if (reinterpret_cast<std::uintptr_t>(address) % StorableImpl<A>::alignment != 0) {
+      Mutable copy = Mutable::basicUnsafeNew(length);
+      std::memcpy(copy.address(), address, length * kElementSize);
+      return basicUnsafeFreeze(std::move(copy));
+    }
     return Vector(std::move(owner), address, length);
   }
 
@@ -151,6 +177,10 @@ class Vector {
   }
   // The view's memory: length * sizeOf bytes from its address.
   std::span<const std::byte> bytes() const noexcept { return {address_, length_ * kElementSize}; }
+  // The first element, viewed in place.
+  const A* data() const noexcept requires StorableInPlace<A> {
+    return reinterpret_cast<const A*>(address_);
+  }
   // Whoever keeps the memory alive.
   const std::shared_ptr<const void>& owner() const noexcept { return owner_; }
 

@@ -6,11 +6,14 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include <vec/generic.hpp>
 #include <vec/primitive.hpp>
+#include <vec/range.hpp>
 
 namespace vec {
 
@@ -53,15 +56,19 @@ class MVector {
   Rep rep_;
 };
 
-// Immutable unboxed array.
+// Immutable unboxed array; a random-access range.
 template <Unbox A>
-class Vector {
+class Vector : public detail::RangeInterface<Vector<A>> {
  public:
   using value_type = A;
   using Mutable = MVector<A>;
   using Rep = typename UnboxImpl<A>::Vector;
 
+  // The empty array.
   Vector() = default;
+  // The elements of a list or of a std::vector, copied.
+  Vector(std::initializer_list<A> elements) : Vector(fromRange<Vector>(elements)) {}
+  explicit Vector(const std::vector<A>& elements) : Vector(fromRange<Vector>(elements)) {}
 
   static Vector basicUnsafeFreeze(Mutable m) {
     return Vector(Rep::basicUnsafeFreeze(std::move(m.rep_)));
