@@ -62,25 +62,46 @@ function(quartet_package target)
     DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 endfunction()
 
-# A platform layer: header-only, target NAME with alias quartet::NAME,
-# package quartet-NAME. DEPENDS lists other layers.
+# A platform layer: target NAME with alias quartet::NAME, package
+# quartet-NAME. DEPENDS lists other layers. A header-only layer is an
+# INTERFACE target. A layer with SOURCES (its few calls into the operating
+# system) is a static, position-independent library libquartet-NAME.a: it can
+# go into the deliverables' shared libraries and into programs alike, carries
+# no SONAME of its own, and keeps its symbols hidden inside any shared library
+# it is linked into.
 function(quartet_add_layer name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "DESCRIPTION" "DEPENDS")
-  add_library(${name} INTERFACE)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "DESCRIPTION" "DEPENDS;SOURCES")
+  set(pc_libs "")
+  if(arg_SOURCES)
+    add_library(${name} STATIC ${arg_SOURCES})
+    set_target_properties(${name} PROPERTIES
+      OUTPUT_NAME quartet-${name}
+      POSITION_INDEPENDENT_CODE ON
+      CXX_VISIBILITY_PRESET hidden
+      VISIBILITY_INLINES_HIDDEN ON)
+    # The warnings' options only: a static library would pass a link to
+    # quartet_warnings on to its consumers.
+    target_compile_options(${name} PRIVATE
+      $<TARGET_PROPERTY:quartet_warnings,INTERFACE_COMPILE_OPTIONS>)
+    set(scope PUBLIC)
+    set(pc_libs "-lquartet-${name}")
+  else()
+    add_library(${name} INTERFACE)
+    set(scope INTERFACE)
+  endif()
   add_library(quartet::${name} ALIAS ${name})
   set_target_properties(${name} PROPERTIES EXPORT_NAME ${name})
-  target_include_directories(${name} INTERFACE
+  target_include_directories(${name} ${scope}
     $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include>
     $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
-  target_compile_features(${name} INTERFACE cxx_std_20)
+  target_compile_features(${name} ${scope} cxx_std_20)
   set(deps "")
-  set(pc_deps "")
   foreach(dep IN LISTS arg_DEPENDS)
-    target_link_libraries(${name} INTERFACE quartet::${dep})
+    target_link_libraries(${name} ${scope} quartet::${dep})
     list(APPEND deps quartet-${dep})
   endforeach()
   quartet_package(${name} PACKAGE quartet-${name} NAMESPACE quartet::
-    DESCRIPTION "${arg_DESCRIPTION}" DEPENDS ${deps} REQUIRES ${deps})
+    DESCRIPTION "${arg_DESCRIPTION}" PC_LIBS "${pc_libs}" DEPENDS ${deps} REQUIRES ${deps})
 endfunction()
 
 # A deliverable: a shared library NAME built from src/*.cpp (alias NAME::NAME, package NAME) with a

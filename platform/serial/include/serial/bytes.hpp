@@ -2,11 +2,13 @@
 //
 // Chunks of builder output and of reader input are Bytes. A slice shares the
 // block it was cut from, so handing out a part of a chunk never copies it and
-// the block lives as long as any slice of it.
+// the block lives as long as any slice of it. A block may also be a read-only
+// mapping of a file (mapFile), unmapped when the last slice of it goes.
 #pragma once
 
 #include <cstddef>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -32,6 +34,13 @@ class Bytes {
     return Bytes(std::move(block), data, bytes.size());
   }
   static Bytes copy(std::string_view text) { return copy(std::as_bytes(std::span(text))); }
+
+  // The contents of the regular file at `path`, mapped read-only without a
+  // copy: pages are read from the page cache as they are first touched. The
+  // file must not be truncated or changed while any slice lives. An empty
+  // file gives empty Bytes. Throws std::filesystem::filesystem_error, naming
+  // the path and the cause, when the file cannot be opened or mapped.
+  static Bytes mapFile(const std::filesystem::path& path);
 
   const std::byte* data() const noexcept { return data_; }
   std::size_t size() const noexcept { return size_; }

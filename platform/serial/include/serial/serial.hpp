@@ -1,14 +1,17 @@
 // serial: binary serialisation framework (umbrella header).
 //
 // Bytes and Builder for output, Input, reader actions and the drivers for
-// incremental input, and the Serialize codec interface.
+// incremental input, chunk sequences and streams, and the Serialize codec
+// interface.
 #pragma once
 
 #include <serial/builder.hpp>
 #include <serial/bytes.hpp>
+#include <serial/chunks.hpp>
 #include <serial/failure.hpp>
 #include <serial/input.hpp>
 #include <serial/reader.hpp>
 #include <serial/run.hpp>
 #include <serial/serialize.hpp>
+#include <serial/stream.hpp>
 #include <serial/task.hpp>

@@ -1,0 +1,90 @@
+// serial::runGetChunks: runs a read over a sequence of chunks.
+//
+// The input is handed to the read chunk by chunk and then ended, so the
+// caller gets Done or Fail and never handles Partial.
+#pragma once
+
+#include <concepts>
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <ranges>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include <serial/bytes.hpp>
+#include <serial/reader.hpp>
+#include <serial/run.hpp>
+
+namespace serial {
+
+namespace detail {
+
+// Runs `r` over the chunks `next()` returns, none of them empty, until it
+// returns an empty chunk: the end of the input. Never Partial.
+template <Reader R, class Next>
+Result<typename R::value_type> runGetFrom(R r, Next& next) {
+  using T = typename R::value_type;
+  Result<T> result = runGetPartial(std::move(r), next());
+  while (auto* partial = std::get_if<Partial<T>>(&result)) {
+    result = std::move(*partial).feed(next());
+  }
+  return result;
+}
+
+// `parts` as one block, without a copy when at most one part has bytes.
+inline Bytes join(const std::vector<Bytes>& parts) {
+  std::size_t total = 0;
+  std::size_t filled = 0;
+  const Bytes* last = nullptr;
+  for (const Bytes& part : parts) {
+    if (part.empty()) continue;
+    total += part.size();
+    ++filled;
+    last = &part;
+  }
+  if (filled <= 1) return last != nullptr ? *last : Bytes();
+  std::shared_ptr<std::byte[]> block(new std::byte[total]);
+  std::byte* out = block.get();
+  for (const Bytes& part : parts) {
+    if (part.empty()) continue;  // an empty part's data() may be null
+    std::memcpy(out, part.data(), part.size());
+    out += part.size();
+  }
+  const std::byte* data = block.get();
+  return Bytes(std::move(block), data, total);
+}
+
+}  // namespace detail
+
+// Runs reader `r` over `chunks` in order, then ends the input: Done or Fail,
+// never Partial. Empty chunks are passed over (they do not end the input).
+// When the value is complete before the last chunk, Done's rest holds all
+// the input left unread, joined into one block if it spans chunks.
+template <Reader R, std::ranges::input_range Chunks>
+requires std::constructible_from<Bytes, std::ranges::range_reference_t<Chunks>>
+    Result<typename R::value_type> runGetChunks(R r, Chunks&& chunks) {
+  using T = typename R::value_type;
+  auto it = std::ranges::begin(chunks);
+  const auto end = std::ranges::end(chunks);
+  auto next = [&]() -> Bytes {
+    for (; it != end; ++it) {
+      Bytes chunk(*it);
+      if (!chunk.empty()) {
+        ++it;
+        return chunk;
+      }
+    }
+    return {};
+  };
+  Result<T> result = detail::runGetFrom(std::move(r), next);
+  if (auto* done = std::get_if<Done<T>>(&result); done != nullptr && it != end) {
+    std::vector<Bytes> unread{std::move(done->rest)};
+    for (; it != end; ++it) unread.emplace_back(*it);
+    done->rest = detail::join(unread);
+  }
+  return result;
+}
+
+}  // namespace serial
