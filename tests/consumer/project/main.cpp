@@ -1,10 +1,14 @@
 // A program outside the tree that uses each installed library the way the
 // README shows, and checks what it gets.
+#include <unistd.h>
 #include <arraywire/serialize.hpp>
+#include <arraywire/unsafe_serialize.hpp>
 #include <arraywire/version.hpp>
 #include <cstdio>
 #include <fieldfold/generic.hpp>
 #include <fieldfold/version.hpp>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <serial/serial.hpp>
 #include <sstream>
@@ -62,6 +66,25 @@ void useArraywire() {
   check(done != nullptr && done->value == vec::fromList<Boxed>({1, 2, 3}), "arraywire decode");
 }
 
+// serial's compiled part: a file written through a stream, then mapped.
+void useArraywireFiles() {
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("quartet-consumer-" + std::to_string(::getpid()) + ".bin"))
+                               .string();
+  serial::Builder out;
+  arraywire::unsafePutVector(out, vec::storable::Vector<double>{0.5, 1.5});
+  {
+    std::ofstream file(path, std::ios::binary);
+    serial::writeTo(file, out);
+  }
+  const auto result =
+      serial::runGet(arraywire::unsafeGetVector<double>(), serial::Bytes::mapFile(path));
+  std::filesystem::remove(path);
+  const auto* done = std::get_if<serial::Done<vec::storable::Vector<double>>>(&result);
+  check(done != nullptr && done->value == vec::storable::Vector<double>{0.5, 1.5},
+        "arraywire mapped file");
+}
+
 void useUnitwrap() {
   auto m = unitwrap::point<std::map<std::string, int>>(5);
   auto p = unitwrap::point<std::pair<std::string, int>>(7);
@@ -81,6 +104,7 @@ void useFieldfold() {
 int main() {
   useTallyline();
   useArraywire();
+  useArraywireFiles();
   useUnitwrap();
   useFieldfold();
   std::printf("tallyline %s, arraywire %s, unitwrap %s, fieldfold %s: %s\n",
