@@ -28,7 +28,7 @@ class Bytes {
   // A new block holding a copy of `bytes`.
   static Bytes copy(std::span<const std::byte> bytes) {
     if (bytes.empty()) return {};
-    std::shared_ptr<std::byte[]> block(new std::byte[bytes.size()]);
+    std::shared_ptr<std::byte[]> block = std::make_shared_for_overwrite<std::byte[]>(bytes.size());
     std::memcpy(block.get(), bytes.data(), bytes.size());
     const std::byte* data = block.get();
     return Bytes(std::move(block), data, bytes.size());

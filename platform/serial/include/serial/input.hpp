@@ -4,16 +4,26 @@
 // not reached yet, and whether more may still come. Reader actions read from
 // the window directly; when it holds too few bytes they await `demandInput`,
 // which suspends the whole read until the driver has been fed enough, joining
-// just the bytes needed into one contiguous block.
+// just the bytes needed into one contiguous block. A reader that can use the
+// input in pieces awaits `demandBuffered` instead and reads the pieces where
+// they lie, so nothing is joined.
+//
+// Many small chunks in a row are copied into blocks of the input's own, so a
+// read fed tiny chunks holds about the bytes fed, not a block and a
+// reference per chunk.
 #pragma once
 
 #include <algorithm>
 #include <coroutine>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
-#include <deque>
+#include <limits>
 #include <memory>
+#include <span>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include <serial/bytes.hpp>
 #include <serial/failure.hpp>
@@ -24,6 +34,9 @@ namespace serial {
 // wait for more with `co_await in.demandInput(n)`.
 class Input {
  public:
+  // No limit on element counts.
+  static constexpr std::uint64_t kNoCountLimit = std::numeric_limits<std::uint64_t>::max();
+
   explicit Input(Bytes first) { setWindow(std::move(first)); }
   Input(const Input&) = delete;
   Input& operator=(const Input&) = delete;
@@ -44,6 +57,32 @@ class Input {
   // Moves the cursor back to `position`, an earlier cursor() of this window.
   void rewind(const std::byte* position) noexcept { pos_ = position; }
 
+  // Offset of the cursor in the whole input, counted from the first chunk's
+  // first byte.
+  std::uint64_t position() const noexcept {
+    return windowStart_ + static_cast<std::uint64_t>(pos_ - window_.data());
+  }
+
+  // Unread bytes handed in so far: the window's and the queued chunks'.
+  std::size_t buffered() const noexcept { return available() + queuedBytes_; }
+  // The buffered bytes in pieces, in input order: piece 0 is the window's
+  // unread bytes (possibly none), pieces 1 ... pieceCount() - 1 the queued
+  // chunks, none of them empty.
+  std::size_t pieceCount() const noexcept { return 1 + queued_.size() - head_; }
+  std::span<const std::byte> piece(std::size_t k) const noexcept {
+    return k == 0 ? std::span<const std::byte>(pos_, available()) : queued_[head_ + k - 1].span();
+  }
+  // Consumes `n` buffered bytes; the window moves on to the chunk the last
+  // of them lies in. Precondition: n <= buffered().
+  void skip(std::size_t n) {
+    while (n > available()) {
+      n -= available();
+      pos_ = end_;
+      setWindow(popQueued());
+    }
+    pos_ += n;
+  }
+
   // Awaitable: resumes once the window holds at least `n` bytes; fails with
   // "too few bytes" under "demandInput" when the input ends first.
   auto demandInput(std::size_t n) noexcept {
@@ -51,10 +90,7 @@ class Input {
       Input& in;
       std::size_t n;
       bool await_ready() { return in.gather(n) || !in.more_; }
-      void await_suspend(std::coroutine_handle<> reader) noexcept {
-        in.waiting_ = reader;
-        in.wanted_ = n;
-      }
+      void await_suspend(std::coroutine_handle<> reader) noexcept { in.wait(reader, n, true); }
       void await_resume() {
         if (!in.gather(n)) throw ReadFailure("too few bytes", {"demandInput"});
       }
@@ -62,14 +98,57 @@ class Input {
     return Demand{*this, n};
   }
 
+  // Awaitable yielding whether at least `n` bytes are buffered: resumes once
+  // they are (true) or once the input has ended with fewer (false). Nothing
+  // is joined or consumed.
+  auto demandBuffered(std::size_t n) noexcept {
+    struct Demand {
+      Input& in;
+      std::size_t n;
+      bool await_ready() const noexcept { return in.buffered() >= n || !in.more_; }
+      void await_suspend(std::coroutine_handle<> reader) noexcept { in.wait(reader, n, false); }
+      bool await_resume() const noexcept { return in.buffered() >= n; }
+    };
+    return Demand{*this, n};
+  }
+
+  // The largest element count an array read may accept now.
+  std::uint64_t countLimit() const noexcept { return countLimit_; }
+  void setCountLimit(std::uint64_t limit) noexcept { countLimit_ = limit; }
+  // Fails the read when `count` exceeds the count limit. Array readers call
+  // it on the count they read, before they allocate anything for it.
+  void checkCount(std::int64_t count) const {
+    if (count > 0 && static_cast<std::uint64_t>(count) > countLimit_) {
+      fail("element count " + std::to_string(count) + " exceeds the limit of " +
+           std::to_string(countLimit_));
+    }
+  }
+
  private:
   template <class T, class R>
   friend class Machine;
 
+  // Chunks shorter than this are small: once kMaxSmallChunks of them are
+  // queued in a row, they are copied into the input's own blocks. A block
+  // is about as large as all bytes copied before it, so the blocks hold at
+  // most twice what was copied.
+  static constexpr std::size_t kCopyBelow = 1024;
+  static constexpr std::size_t kMaxSmallChunks = 64;
+  static constexpr std::size_t kMinCopyBlock = 4096;
+  static constexpr std::size_t kMaxCopyBlock = std::size_t{1} << 20;
+
+  // Makes `chunk` the window; it starts where the cursor stands now.
   void setWindow(Bytes chunk) {
+    windowStart_ = position();
     window_ = std::move(chunk);
     pos_ = window_.data();
     end_ = pos_ + window_.size();
+  }
+
+  void wait(std::coroutine_handle<> reader, std::size_t n, bool contiguous) noexcept {
+    waiting_ = reader;
+    wanted_ = n;
+    wantContiguous_ = contiguous;
   }
 
   // Makes the window hold at least `n` bytes if the input handed in so far
@@ -79,15 +158,15 @@ class Input {
     const std::size_t have = available();
     if (have >= n) return true;
     if (have + queuedBytes_ < n) return false;
-    if (have == 0 && queued_.front().size() >= n) {
+    if (have == 0 && queued_[head_].size() >= n) {
       setWindow(popQueued());
       return true;
     }
-    std::shared_ptr<std::byte[]> block(new std::byte[n]);
+    std::shared_ptr<std::byte[]> block = std::make_shared_for_overwrite<std::byte[]>(n);
     if (have > 0) std::memcpy(block.get(), pos_, have);
     std::size_t filled = have;
     while (filled < n) {
-      Bytes& next = queued_.front();
+      Bytes& next = queued_[head_];
       const std::size_t part = std::min(next.size(), n - filled);
       std::memcpy(block.get() + filled, next.data(), part);
       filled += part;
@@ -98,47 +177,116 @@ class Input {
         queuedBytes_ -= part;
       }
     }
+    pos_ = end_;
     const std::byte* data = block.get();
     setWindow(Bytes(std::move(block), data, n));
+    windowStart_ -= have;  // the joined block starts with the window's unread bytes
     return true;
   }
 
   Bytes popQueued() {
-    Bytes front = std::move(queued_.front());
-    queued_.pop_front();
+    Bytes front = std::move(queued_[head_++]);
     queuedBytes_ -= front.size();
+    if (head_ == queued_.size()) {
+      queued_.clear();
+      head_ = 0;
+    } else if (head_ >= 64 && 2 * head_ >= queued_.size()) {
+      queued_.erase(queued_.begin(), queued_.begin() + static_cast<std::ptrdiff_t>(head_));
+      head_ = 0;
+    }
     return front;
   }
 
   // Called by the driver with the next chunk; an empty chunk ends the input.
+  // Chunks are queued as they are, except that small ones are copied once
+  // many of them pile up, or once copying has begun.
   void feed(Bytes chunk) {
     if (chunk.empty()) {
       more_ = false;
       return;
     }
     queuedBytes_ += chunk.size();
+    if (chunk.size() >= kCopyBelow) {
+      queued_.push_back(std::move(chunk));
+      smallTail_ = 0;
+      return;
+    }
+    if (extendCopy(chunk.span())) return;
     queued_.push_back(std::move(chunk));
+    smallTail_ = std::min(smallTail_ + 1, queued_.size() - head_);
+    if (smallTail_ >= kMaxSmallChunks) copySmallTail();
+  }
+
+  // Appends a copy of `bytes` to the last queued piece when that piece ends
+  // at the free part of the copy block.
+  bool extendCopy(std::span<const std::byte> bytes) {
+    if (head_ == queued_.size() || copyCapacity_ - copyUsed_ < bytes.size()) return false;
+    Bytes& last = queued_.back();
+    const std::byte* at = copyBlock_.get() + copyUsed_;
+    if (last.owner().get() != copyBlock_.get() || last.data() + last.size() != at) return false;
+    copyIn(bytes);
+    last = Bytes(copyBlock_, last.data(), last.size() + bytes.size());
+    return true;
+  }
+
+  // Replaces the trailing run of small queued chunks by one copy of them.
+  void copySmallTail() {
+    const auto first = queued_.end() - static_cast<std::ptrdiff_t>(smallTail_);
+    std::size_t total = 0;
+    for (auto it = first; it != queued_.end(); ++it) total += it->size();
+    if (copyCapacity_ - copyUsed_ < total) {
+      copyCapacity_ = std::clamp(copiedBytes_, kMinCopyBlock, kMaxCopyBlock);
+      copyCapacity_ = std::max(copyCapacity_, total);
+      copyBlock_ = std::make_shared_for_overwrite<std::byte[]>(copyCapacity_);
+      copyUsed_ = 0;
+    }
+    const std::byte* start = copyBlock_.get() + copyUsed_;
+    for (auto it = first; it != queued_.end(); ++it) copyIn(it->span());
+    queued_.erase(first, queued_.end());
+    queued_.push_back(Bytes(copyBlock_, start, total));
+    smallTail_ = 0;
+  }
+
+  void copyIn(std::span<const std::byte> bytes) {
+    std::memcpy(copyBlock_.get() + copyUsed_, bytes.data(), bytes.size());
+    copyUsed_ += bytes.size();
+    copiedBytes_ += bytes.size();
   }
 
   // Whether the suspended read can go on: its demand is met or input ended.
-  bool canResume() { return !more_ || gather(wanted_); }
+  bool canResume() {
+    if (!more_) return true;
+    return wantContiguous_ ? gather(wanted_) : buffered() >= wanted_;
+  }
 
   // The unread input: the rest of the window and every queued chunk.
   Bytes rest() {
-    if (queued_.empty())
+    if (head_ == queued_.size()) {
+      if (available() == 0) return {};
       return window_.slice(static_cast<std::size_t>(pos_ - window_.data()), available());
-    gather(available() + queuedBytes_);
+    }
+    gather(buffered());
     return take(available());
   }
 
   Bytes window_;
   const std::byte* pos_ = nullptr;
   const std::byte* end_ = nullptr;
-  std::deque<Bytes> queued_;
+  std::uint64_t windowStart_ = 0;
+  // Queued chunks are queued_[head_ ...]; the ones before were consumed.
+  std::vector<Bytes> queued_;
+  std::size_t head_ = 0;
   std::size_t queuedBytes_ = 0;
+  std::shared_ptr<std::byte[]> copyBlock_;
+  std::size_t copyCapacity_ = 0;
+  std::size_t copyUsed_ = 0;
+  std::size_t copiedBytes_ = 0;
+  std::size_t smallTail_ = 0;  // small chunks queued last, in a row
   bool more_ = true;
   std::coroutine_handle<> waiting_;
   std::size_t wanted_ = 0;
+  bool wantContiguous_ = true;
+  std::uint64_t countLimit_ = kNoCountLimit;
 };
 
 }  // namespace serial

@@ -1,5 +1,5 @@
 // serial reader actions: the Reader concept, awaiting a reader inside a
-// coroutine, `label` and `getBytes`.
+// coroutine, `label`, `withCountLimit` and `getBytes`.
 //
 // A reader action is a small value with up to three facets:
 //   - `read(in)`, required: a Task that reads one value, waiting for input
@@ -13,6 +13,7 @@
 //     decode runs of such values in one loop.
 #pragma once
 
+#include <algorithm>
 #include <concepts>
 #include <coroutine>
 #include <cstddef>
@@ -75,7 +76,7 @@ auto read(Input& in, R r) {
       if constexpr (FastReader<R>) value = attempt(reader, in);
       return value.has_value();
     }
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<> awaiting) {
+    bool await_suspend(std::coroutine_handle<> awaiting) {
       slow.emplace(reader.read(in));
       return slow->await_suspend(awaiting);
     }
@@ -111,6 +112,43 @@ class Labelled {
   R inner_;
 };
 
+// Lowers the input's count limit to `limit` (never raises it) while alive.
+class CountLimitScope {
+ public:
+  CountLimitScope(Input& in, std::uint64_t limit) : in_(in), saved_(in.countLimit()) {
+    in.setCountLimit(std::min(saved_, limit));
+  }
+  CountLimitScope(const CountLimitScope&) = delete;
+  CountLimitScope& operator=(const CountLimitScope&) = delete;
+  ~CountLimitScope() { in_.setCountLimit(saved_); }
+
+ private:
+  Input& in_;
+  std::uint64_t saved_;
+};
+
+template <Reader R>
+class CountLimited {
+ public:
+  using value_type = typename R::value_type;
+
+  CountLimited(std::uint64_t limit, R inner) : limit_(limit), inner_(std::move(inner)) {}
+
+  std::optional<value_type> tryRead(Input& in) const requires FastReader<R> {
+    const CountLimitScope scope(in, limit_);
+    return inner_.tryRead(in);
+  }
+
+  Task<value_type> read(Input& in) const {
+    const CountLimitScope scope(in, limit_);
+    co_return co_await inner_.read(in);
+  }
+
+ private:
+  std::uint64_t limit_;
+  R inner_;
+};
+
 class GetBytes {
  public:
   using value_type = Bytes;
@@ -139,6 +177,15 @@ class GetBytes {
 template <Reader R>
 detail::Labelled<R> label(std::string name, R r) {
   return detail::Labelled<R>(std::move(name), std::move(r));
+}
+
+// `r` with every array read inside it limited to `maxCount` elements: a
+// larger count fails at once, before anything is allocated for it, with
+// "Failed reading: element count N exceeds the limit of M". Limits nest; the
+// smallest one in force applies.
+template <Reader R>
+detail::CountLimited<R> withCountLimit(std::uint64_t maxCount, R r) {
+  return detail::CountLimited<R>(maxCount, std::move(r));
 }
 
 // Reads a run of `length` bytes. From a single chunk the run shares the

@@ -2,11 +2,17 @@
 //
 // runGetPartial starts a read on a first chunk and returns Done, Fail or
 // Partial; feeding a Partial the next chunk resumes the read where it
-// stopped, and an empty chunk tells it that the input has ended.
+// stopped, and an empty chunk tells it that the input has ended. A reader
+// that finds its whole value in the first chunk (its tryRead) runs without
+// a suspendable machine.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <ostream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <variant>
@@ -27,13 +33,37 @@ struct Done {
   Bytes rest;
 };
 
-// A failed read: the message and the context labels, outermost first.
+// A failed read: the message, the context labels (outermost first) and the
+// offset in the whole input at which the failing step stood.
 struct Fail {
   std::string message;
   std::vector<std::string> context;
+  std::uint64_t offset = 0;
 
-  friend bool operator==(const Fail&, const Fail&) = default;
+  // The same failure: message and context. Where it was found is a fact of
+  // the input, compared on its own.
+  friend bool operator==(const Fail& a, const Fail& b) {
+    return a.message == b.message && a.context == b.context;
+  }
+  // Prints "message [outer, inner] at byte N"; without context labels,
+  // "message at byte N".
+  friend std::ostream& operator<<(std::ostream& os, const Fail& f) {
+    os << f.message;
+    if (!f.context.empty()) {
+      os << " [";
+      for (std::size_t i = 0; i < f.context.size(); ++i) os << (i == 0 ? "" : ", ") << f.context[i];
+      os << ']';
+    }
+    return os << " at byte " << f.offset;
+  }
 };
+
+// The printed form of `f`, as operator<< writes it.
+inline std::string to_string(const Fail& f) {
+  std::ostringstream os;
+  os << f;
+  return std::move(os).str();
+}
 
 template <class T>
 class Partial;
@@ -47,6 +77,22 @@ template <class T, class R>
 class Machine {
  public:
   Machine(R reader, Bytes first) : reader_(std::move(reader)), input_(std::move(first)) {}
+
+  // Reads from `first` alone without building a machine when the reader can:
+  // its tryRead finds everything in the chunk. Otherwise `first` is handed
+  // back untouched.
+  static std::optional<Result<T>> tryWhole(const R& reader, Bytes& first) requires FastReader<R> {
+    Input in(std::move(first));
+    try {
+      if (std::optional<T> value = reader.tryRead(in)) {
+        return Result<T>(Done<T>{std::move(*value), in.rest()});
+      }
+    } catch (const ReadFailure& failure) {
+      return Result<T>(failOf(failure, in));
+    }
+    first = std::move(in.window_);
+    return std::nullopt;
+  }
 
   Result<T> start(std::unique_ptr<Machine> self) {
     task_.emplace(reader_.read(input_));
@@ -68,8 +114,12 @@ class Machine {
       T value = task_->take();
       return Done<T>{std::move(value), input_.rest()};
     } catch (const ReadFailure& failure) {
-      return Fail{failure.message(), failure.context()};
+      return failOf(failure, input_);
     }
+  }
+
+  static Fail failOf(const ReadFailure& failure, const Input& in) {
+    return Fail{failure.message(), failure.context(), in.position()};
   }
 
   R reader_;
@@ -106,6 +156,9 @@ class Partial {
 template <Reader R>
 Result<typename R::value_type> runGetPartial(R r, Bytes first) {
   using M = Machine<typename R::value_type, R>;
+  if constexpr (FastReader<R>) {
+    if (auto whole = M::tryWhole(r, first)) return std::move(*whole);
+  }
   auto machine = std::make_unique<M>(std::move(r), std::move(first));
   M& m = *machine;
   return m.start(std::move(machine));

@@ -1,9 +1,12 @@
 // serial::Task: the resumable form of a reader action.
 //
 // A Task is a lazily started coroutine that yields one value. Awaiting it from
-// another Task transfers control to it directly and back on completion, so a
-// read that waits for input suspends as a whole, from the innermost step out
-// to the driver, and resumes at the same place.
+// another Task runs it at once, as a call: when it completes without waiting
+// for input the awaiting Task simply goes on, so any number of steps that
+// complete in a row take constant stack at every optimisation level (a
+// symmetric transfer is a tail call only when the compiler makes it one).
+// When it does wait, the read suspends as a whole, from the innermost step
+// out to the driver, and on completion transfers back to the awaiting Task.
 #pragma once
 
 #include <coroutine>
@@ -21,6 +24,9 @@ class [[nodiscard]] Task {
     std::optional<T> value;
     std::exception_ptr error;
     std::coroutine_handle<> continuation;
+    // Set while an awaiter runs this task as a call and waits for it to
+    // return; completing then returns to that awaiter, not the continuation.
+    bool runningAsCall = false;
 
     Task get_return_object() noexcept {
       return Task(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -30,8 +36,9 @@ class [[nodiscard]] Task {
       struct ToContinuation {
         bool await_ready() noexcept { return false; }
         std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
-          const std::coroutine_handle<> next = h.promise().continuation;
-          return next ? next : std::noop_coroutine();
+          const promise_type& p = h.promise();
+          if (p.runningAsCall || !p.continuation) return std::noop_coroutine();
+          return p.continuation;
         }
         void await_resume() noexcept {}
       };
@@ -54,9 +61,16 @@ class [[nodiscard]] Task {
   }
 
   bool await_ready() const noexcept { return false; }
-  std::coroutine_handle<> await_suspend(std::coroutine_handle<> awaiting) noexcept {
-    handle_.promise().continuation = awaiting;
-    return handle_;
+  // Runs the task until it completes or waits; only when it waits does the
+  // awaiting coroutine suspend, to be resumed when the task completes.
+  bool await_suspend(std::coroutine_handle<> awaiting) noexcept {
+    promise_type& p = handle_.promise();
+    p.continuation = awaiting;
+    p.runningAsCall = true;
+    handle_.resume();
+    if (handle_.done()) return false;
+    p.runningAsCall = false;
+    return true;
   }
   T await_resume() { return take(); }
 
