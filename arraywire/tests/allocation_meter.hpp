@@ -1,5 +1,6 @@
 // Test helper: replaces the global operator new / delete of the test binary
-// to record the live heap bytes, their peak and the largest single request.
+// to record the live heap bytes, their peak, the largest single request and
+// the bytes requested in all.
 // Include it in exactly one source file of a binary.
 #pragma once
 
@@ -17,10 +18,13 @@ inline std::atomic<std::size_t> live{0};
 inline std::atomic<std::size_t> peak{0};
 inline std::atomic<std::size_t> largestRequest{0};
 inline std::atomic<std::size_t> allocations{0};
+// Bytes requested by every allocation so far.
+inline std::atomic<std::size_t> requestedBytes{0};
 
 inline void* record(void* p, std::size_t requested) {
   if (p == nullptr) throw std::bad_alloc();
   ++allocations;
+  requestedBytes += requested;
   const std::size_t now = live += malloc_usable_size(p);
   std::size_t seen = peak.load();
   while (now > seen && !peak.compare_exchange_weak(seen, now)) {

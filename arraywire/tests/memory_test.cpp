@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -109,6 +111,72 @@ TEST(OneChunkRead, AllocationsDoNotGrowPerElement) {
   const std::size_t growth = allocationsToRead(vec::fromRange<Pairs>(more)) -
                              allocationsToRead(vec::fromRange<Pairs>(few));
   EXPECT_LE(growth, 16u);
+}
+
+// A chunked read of fixed-width elements allocates the array and little
+// else: the elements are decoded from the chunks where they lie.
+template <class V>
+std::size_t bytesToReadInChunks(const V& value, std::size_t chunk) {
+  const serial::Bytes whole = serial::encode(value);
+  std::vector<serial::Bytes> chunks;
+  for (std::size_t at = 0; at < whole.size(); at += chunk) {
+    chunks.push_back(
+        serial::Bytes::copy(whole.span().subspan(at, std::min(chunk, whole.size() - at))));
+  }
+  const std::size_t before = allocation_meter::requestedBytes;
+  auto result = serial::runGetPartial(serial::get<V>(), chunks.front());
+  for (std::size_t i = 1; i <= chunks.size(); ++i) {
+    auto& partial = std::get<serial::Partial<V>>(result);
+    result = std::move(partial).feed(i < chunks.size() ? chunks[i] : serial::Bytes());
+    if (!std::holds_alternative<serial::Partial<V>>(result)) break;
+  }
+  const std::size_t used = allocation_meter::requestedBytes - before;
+  EXPECT_TRUE(std::holds_alternative<serial::Done<V>>(result));
+  return used;
+}
+
+TEST(ChunkedRead, AllocatesLittleMoreThanTheArray) {
+  constexpr std::size_t kCount = 1 << 20;
+  const std::vector<std::int32_t> values(kCount, 3);
+  const double array = kCount * sizeof(std::int32_t);
+  for (const std::size_t chunk : {std::size_t{4096}, std::size_t{65536}}) {
+    SCOPED_TRACE(chunk);
+    EXPECT_LE(
+        bytesToReadInChunks(vec::fromRange<vec::storable::Vector<std::int32_t>>(values), chunk),
+        1.1 * array);
+    EXPECT_LE(
+        bytesToReadInChunks(vec::fromRange<vec::primitive::Vector<std::int32_t>>(values), chunk),
+        1.1 * array);
+    EXPECT_LE(bytesToReadInChunks(values, chunk), 1.1 * array);
+    // A boxed array's own bytes are its slots.
+    EXPECT_LE(bytesToReadInChunks(vec::fromRange<vec::boxed::Vector<std::int32_t>>(values), chunk),
+              1.1 * kCount * sizeof(std::optional<std::int32_t>));
+  }
+}
+
+// A read waiting for far more than it is fed, fed one byte at a time by a
+// caller that keeps none of its chunks, holds about the bytes fed.
+template <class R>
+std::size_t peakWhileFedBytewise(const R& reader, std::size_t fed) {
+  const std::size_t before = allocation_meter::live;
+  allocation_meter::reset();
+  auto result = serial::runGetPartial(reader, bomb(0));
+  const std::byte one{1};
+  for (std::size_t i = 0; i < fed; ++i) {
+    auto& partial = std::get<serial::Partial<typename R::value_type>>(result);
+    result = std::move(partial).feed(serial::Bytes::copy(std::span(&one, 1)));
+  }
+  EXPECT_TRUE(std::holds_alternative<serial::Partial<typename R::value_type>>(result));
+  return allocation_meter::peak - before;
+}
+
+TEST(PendingRead, HoldsAboutTheBytesFed) {
+  constexpr std::size_t kFed = 1 << 18;
+  EXPECT_LE(peakWhileFedBytewise(arraywire::unsafeGetVector<std::uint8_t>(), kFed),
+            2 * kFed + 64 * 1024);
+  EXPECT_LE(peakWhileFedBytewise(serial::get<vec::storable::Vector<std::int32_t>>(), kFed),
+            2 * kFed + 64 * 1024);
+  EXPECT_LE(peakWhileFedBytewise(serial::get<std::string>(), kFed), 2 * kFed + 64 * 1024);
 }
 
 }  // namespace

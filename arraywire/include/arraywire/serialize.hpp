@@ -10,16 +10,27 @@
 // allocated for them, so a count far beyond the input fails on the missing
 // input, not on an allocation. Only an element codec that reads no input
 // leaves the count unbounded; a count no array could hold then fails at once
-// with std::length_error.
+// with std::length_error, and one above kMaxCountWithoutInput
+// (arraywire/limits.hpp) fails the read. serial::withCountLimit caps the
+// count of every array read inside a reader.
+//
+// std::vector and std::string take part in the same format (a string's
+// elements are its bytes), see arraywire/standard.hpp; any std::span of
+// serialisable elements is written as an array of them.
 #pragma once
 
+#include <algorithm>
 #include <concepts>
 #include <cstddef>
 #include <functional>
+#include <span>
+#include <type_traits>
 #include <utility>
 
+#include <arraywire/detail/assembly.hpp>
 #include <arraywire/detail/count.hpp>
 #include <arraywire/detail/vector_reader.hpp>
+#include <arraywire/limits.hpp>
 #include <serial/builder.hpp>
 #include <serial/reader.hpp>
 #include <serial/serialize.hpp>
@@ -31,6 +42,34 @@
 
 namespace arraywire {
 
+namespace detail {
+
+// Writes a count of n, then elements at(0), ..., at(n - 1) through their
+// Serialize. Fixed-width elements are encoded in runs that fill each buffer,
+// after announcing the whole array's bytes so that it stays in one piece.
+template <class A, class At>
+void putElements(serial::Builder& out, std::size_t n, At at) {
+  if constexpr (serial::FixedWidthSerialize<A>) {
+    constexpr std::size_t width = serial::SerializeImpl<A>::fixedSize;
+    out.expect(kCountSize + n * width);
+    putCount(out, n);
+    for (std::size_t i = 0; i < n;) {
+      if (out.available() < width) out.reserve(width);
+      const std::size_t run = std::min(n - i, out.available() / width);
+      std::byte* p = out.reserve(run * width);
+      for (std::size_t j = 0; j < run; ++j)
+        serial::SerializeImpl<A>::encode(p + j * width, at(i + j));
+      out.advance(run * width);
+      i += run;
+    }
+  } else {
+    putCount(out, n);
+    for (std::size_t i = 0; i < n; ++i) serial::put(out, at(i));
+  }
+}
+
+}  // namespace detail
+
 // Writes `v`: the count, then each element through `putElement(out, x)`.
 template <vec::GenericVector V, class F>
 requires std::invocable<F&, serial::Builder&, const typename V::value_type&>
@@ -40,45 +79,46 @@ void genericPutVectorWith(serial::Builder& out, F&& putElement, const V& v) {
   for (std::size_t i = 0; i < n; ++i) std::invoke(putElement, out, v.basicUnsafeIndexM(i));
 }
 
+// Writes the elements of `s` in the same format, each through `putElement`.
+template <class T, std::size_t Extent, class F>
+requires std::invocable<F&, serial::Builder&, const T&>
+void genericPutVectorWith(serial::Builder& out, F&& putElement, std::span<T, Extent> s) {
+  detail::putCount(out, s.size());
+  for (const T& x : s) std::invoke(putElement, out, x);
+}
+
 // Writes `v`: the count, then each element through its own Serialize.
 template <vec::GenericVector V>
 requires serial::Serialize<typename V::value_type>
 void genericPutVector(serial::Builder& out, const V& v) {
-  using A = typename V::value_type;
-  if constexpr (serial::FixedWidthSerialize<A>) {
-    // Same bytes as element-wise puts, encoded in runs that fill each buffer.
-    constexpr std::size_t width = serial::SerializeImpl<A>::fixedSize;
-    // A local view, which the output bytes cannot alias, keeps the view's
-    // fields in registers across the stores.
-    const V view = v;
-    const std::size_t n = view.basicLength();
-    detail::putCount(out, n);
-    for (std::size_t i = 0; i < n;) {
-      if (out.available() < width) out.reserve(width);
-      const std::size_t run = std::min(n - i, out.available() / width);
-      std::byte* p = out.reserve(run * width);
-      for (std::size_t j = 0; j < run; ++j) {
-        serial::SerializeImpl<A>::encode(p + j * width, view.basicUnsafeIndexM(i + j));
-      }
-      out.advance(run * width);
-      i += run;
-    }
-  } else {
-    genericPutVectorWith(
-        out, [](serial::Builder& b, const A& x) { serial::put(b, x); }, v);
-  }
+  // A local view, which the output bytes cannot alias, keeps the view's
+  // fields in registers across the stores.
+  const V view = v;
+  detail::putElements<typename V::value_type>(
+      out, view.basicLength(), [&view](std::size_t i) { return view.basicUnsafeIndexM(i); });
 }
 
-// Reader action for an array of kind V, each element read by `element`.
-template <vec::GenericVector V, serial::Reader R>
-requires std::same_as<typename R::value_type, typename V::value_type> detail::VectorReader<V, R>
-genericGetVectorWith(R element) {
+// Writes the elements of `s` in the same format, as an array of them would
+// be written: std::span<const T> over any contiguous T works as an array.
+template <class T, std::size_t Extent>
+requires serial::Serialize<std::remove_cv_t<T>>
+void genericPutVector(serial::Builder& out, std::span<T, Extent> s) {
+  const T* const data = s.data();
+  detail::putElements<std::remove_cv_t<T>>(out, s.size(),
+                                           [data](std::size_t i) -> const T& { return data[i]; });
+}
+
+// Reader action for an array of kind V, each element read by `element`. V
+// is one of the four kinds, or std::vector or std::string.
+template <class V, serial::Reader R>
+requires detail::Assembled<V> && std::same_as<typename R::value_type, typename V::value_type>
+    detail::VectorReader<V, R> genericGetVectorWith(R element) {
   return detail::VectorReader<V, R>(std::move(element));
 }
 
 // Reader action for an array of kind V, each element read by its Serialize.
-template <vec::GenericVector V>
-requires serial::Serialize<typename V::value_type>
+template <class V>
+requires detail::Assembled<V> && serial::Serialize<typename V::value_type>
 auto genericGetVector() { return genericGetVectorWith<V>(serial::get<typename V::value_type>()); }
 
 }  // namespace arraywire
@@ -125,3 +165,5 @@ struct SerializeImpl<vec::primitive::Vector<A>> {
 };
 
 }  // namespace serial
+
+#include <arraywire/standard.hpp>

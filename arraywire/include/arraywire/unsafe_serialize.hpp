@@ -42,6 +42,7 @@ class UnsafeVectorReader {
     if (in.available() < kCountSize) return std::nullopt;
     const std::int64_t count = decodeCount(in.cursor());
     if (count < 0 || !fitsByteRange(count)) return std::nullopt;
+    if (static_cast<std::uint64_t>(count) > in.countLimit()) return std::nullopt;
     const auto length = static_cast<std::size_t>(count);
     if (in.available() - kCountSize < length * kElementSize) return std::nullopt;
     in.advance(kCountSize);
@@ -51,6 +52,7 @@ class UnsafeVectorReader {
   serial::Task<value_type> read(serial::Input& in) const {
     co_await in.demandInput(kCountSize);
     const std::int64_t count = decodeCount(in.cursor());
+    in.checkCount(count);
     in.advance(kCountSize);
     if (count >= 0 && !fitsByteRange(count)) {
       serial::fail("unsafeGetVector: " + std::to_string(count) + " elements of " +
@@ -59,9 +61,8 @@ class UnsafeVectorReader {
     // A negative count goes to getBytes as it is, which fails on it.
     const std::int64_t byteLength =
         count < 0 ? count : count * static_cast<std::int64_t>(kElementSize);
-    const serial::Bytes run = co_await serial::read(in, serial::getBytes(byteLength));
-    const auto length = static_cast<std::size_t>(count);
-    co_return arrayOf(run, length);
+    serial::Bytes run = co_await serial::read(in, serial::getBytes(byteLength));
+    co_return arrayOf(std::move(run), static_cast<std::size_t>(count));
   }
 
  private:
@@ -69,8 +70,9 @@ class UnsafeVectorReader {
     return kElementSize == 0 || count <= INT64_MAX / static_cast<std::int64_t>(kElementSize);
   }
 
-  static value_type arrayOf(const serial::Bytes& run, std::size_t length) {
-    return value_type::unsafeFromBuffer(run.owner(), run.data(), length);
+  static value_type arrayOf(serial::Bytes run, std::size_t length) {
+    const std::byte* data = run.data();
+    return value_type::unsafeFromBuffer(std::move(run).releaseOwner(), data, length);
   }
 };
 
@@ -82,15 +84,19 @@ class UnsafeVectorReader {
 // memory and keeps it alive.
 template <vec::Storable A>
 void unsafePutVector(serial::Builder& out, const vec::storable::Vector<A>& v) {
-  detail::putCount(out, v.basicLength());
   const auto memory = v.bytes();
+  // A run that is copied goes into the buffer with the count.
+  out.expect(detail::kCountSize +
+             (memory.size() <= serial::Builder::kMaxCopySize ? memory.size() : 0));
+  detail::putCount(out, v.basicLength());
   out.putShared(serial::Bytes(v.owner(), memory.data(), memory.size()));
 }
 
 // Reader action for the raw format. The decoded array views its bytes in the
 // input (joined into one block first when they span chunks) and keeps that
 // block alive. A negative count fails with getBytes' failure; a byte length
-// beyond the signed 64-bit range fails too.
+// beyond the signed 64-bit range fails too, and so does a count above the
+// limit of serial::withCountLimit.
 template <vec::Storable A>
 detail::UnsafeVectorReader<A> unsafeGetVector() {
   return {};

@@ -1,133 +1,168 @@
-// Internal to arraywire: the reader action behind genericGetVector.
+// Internal to arraywire: the reader action behind genericGetVector and the
+// standard containers' codecs.
 //
-// Elements are read into a temporary sequence that grows as they arrive,
-// never from the count, and the array is allocated once, with its final
-// size, after the last one. Elements of a fixed width whose bytes are all in
-// the current window are decoded straight into the final array instead (the
-// bytes in hand bound that allocation), and otherwise in runs of as many as
-// the window holds; a read waits for input only at the window's end.
+// Nothing is allocated from the count. Elements of a fixed width are decoded
+// straight into the final array once all their bytes have been handed in:
+// from the window when it holds them, else from the buffered chunks where
+// they lie, so memory is bounded by the input, never by the count. Other
+// elements are read into a temporary that grows as they arrive, without
+// moving what it holds, and moved once into the final array, allocated with
+// its final size after the last one.
 #pragma once
 
-#include <algorithm>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include <arraywire/detail/assembly.hpp>
 #include <arraywire/detail/count.hpp>
+#include <arraywire/detail/pieces.hpp>
+#include <arraywire/detail/segments.hpp>
+#include <arraywire/limits.hpp>
+#include <serial/failure.hpp>
 #include <serial/input.hpp>
 #include <serial/reader.hpp>
+#include <serial/serialize.hpp>
 #include <serial/task.hpp>
-#include <vec/generic.hpp>
 
 namespace arraywire::detail {
 
-template <vec::GenericVector V, serial::Reader R>
-requires std::same_as<typename R::value_type, typename V::value_type>
+template <Assembled C, serial::Reader R>
+requires std::same_as<typename R::value_type, typename Assembly<C>::Element>
 class VectorReader {
  public:
-  using value_type = V;
-  using Element = typename V::value_type;
+  using value_type = C;
+  using Element = typename R::value_type;
 
   explicit VectorReader(R element) : element_(std::move(element)) {}
 
   // Reads the whole array from the window, or nothing.
-  std::optional<V> tryRead(serial::Input& in) const {
+  std::optional<C> tryRead(serial::Input& in) const {
     if (in.available() < kCountSize) return std::nullopt;
     const std::int64_t count = decodeCount(in.cursor());
+    if (count > 0 && static_cast<std::uint64_t>(count) > in.countLimit()) return std::nullopt;
     in.advance(kCountSize);
-    if (count <= 0) return build({});
+    if (count <= 0) return empty();
     const auto n = static_cast<std::uint64_t>(count);
     if constexpr (serial::FixedWidthReader<R>) {
       if (in.available() / R::fixedSize < n) return std::nullopt;
-      return decodeInPlace(in, static_cast<std::size_t>(n));
+      return decodeBuffered(in, static_cast<std::size_t>(n));
     } else if constexpr (serial::FastReader<R>) {
-      std::vector<Element> elements;
-      const std::byte* const start = in.cursor();
-      for (std::uint64_t left = n; left > 0; --left) {
-        std::optional<Element> x = element_.tryRead(in);
-        if (!x) return std::nullopt;
-        elements.push_back(std::move(*x));
-        if (elements.size() == 1 && in.cursor() == start) refuseUnholdable(elements, n);
-      }
-      return build(std::move(elements));
+      Segments<Element> elements;
+      const std::uint64_t start = in.position();
+      std::optional<Element> first = serial::attempt(element_, in);
+      if (!first) return std::nullopt;
+      elements.push(std::move(*first));
+      if (!admitsCount(n, in.position() == start)) return std::nullopt;
+      if (readFromWindow(in, elements, n - 1) < n - 1) return std::nullopt;
+      return build(elements);
     } else {
       return std::nullopt;
     }
   }
 
-  serial::Task<V> read(serial::Input& in) const {
+  serial::Task<C> read(serial::Input& in) const {
     co_await in.demandInput(kCountSize);
     const std::int64_t count = decodeCount(in.cursor());
+    in.checkCount(count);
     in.advance(kCountSize);
-    if (count <= 0) co_return build({});
-    std::uint64_t left = static_cast<std::uint64_t>(count);
-    std::vector<Element> elements;
+    if (count <= 0) co_return empty();
+    const auto n = static_cast<std::uint64_t>(count);
     if constexpr (serial::FixedWidthReader<R>) {
       constexpr std::size_t width = R::fixedSize;
-      if (in.available() / width >= left)
-        co_return decodeInPlace(in, static_cast<std::size_t>(left));
-      while (left > 0) {
-        const auto run =
-            static_cast<std::size_t>(std::min<std::uint64_t>(left, in.available() / width));
-        const std::size_t have = elements.size();
-        if (elements.capacity() - have < run) {
-          elements.reserve(std::max(have + run, 2 * elements.capacity()));
-        }
-        elements.resize(have + run);
-        const std::byte* p = in.cursor();
-        for (std::size_t i = 0; i < run; ++i) elements[have + i] = element_.decode(p + i * width);
-        in.advance(run * width);
-        left -= run;
-        if (left > 0) co_await in.demandInput(width);
+      // A count whose bytes no input could hold waits for input that never
+      // comes, and so fails on missing input.
+      const std::size_t need = n > std::numeric_limits<std::size_t>::max() / width
+                                   ? std::numeric_limits<std::size_t>::max()
+                                   : static_cast<std::size_t>(n) * width;
+      if (!co_await in.demandBuffered(need)) {
+        // The input ended inside the elements: fail where the first missing
+        // one starts, as reading them one by one would.
+        in.skip(in.buffered() / width * width);
+        co_await in.demandInput(width);
       }
+      co_return decodeBuffered(in, static_cast<std::size_t>(n));
     } else {
-      const std::byte* const start = in.cursor();
-      for (; left > 0; --left) {
-        std::optional<Element> x;
-        if constexpr (serial::FastReader<R>) x = serial::attempt(element_, in);
-        if (x) {
-          elements.push_back(std::move(*x));
-        } else {
-          elements.push_back(co_await element_.read(in));
-        }
-        if (elements.size() == 1 && in.cursor() == start) {
-          refuseUnholdable(elements, static_cast<std::uint64_t>(count));
-        }
+      Segments<Element> elements;
+      const std::uint64_t start = in.position();
+      elements.push(co_await serial::read(in, element_));
+      if (!admitsCount(n, in.position() == start)) {
+        serial::fail("genericGetVector: " + std::to_string(n) +
+                     " elements that read no input exceed the maximum of " +
+                     std::to_string(kMaxCountWithoutInput));
       }
+      for (std::uint64_t left = n - 1; left > 0; --left) {
+        if constexpr (serial::FastReader<R>) {
+          left -= readFromWindow(in, elements, left);
+          if (left == 0) break;
+        }
+        elements.push(co_await element_.read(in));
+      }
+      co_return build(elements);
     }
-    co_return build(std::move(elements));
   }
 
  private:
-  // Reader actions are pure: an element that took no input leaves the next
-  // one the same input, so every element takes none and the read runs
-  // through the whole count, which no input bounds. A count the temporary
-  // sequence can never hold fails at once instead of after exhausting memory,
-  // with the kind's own size error where it has one (the error the read
-  // would end with), else with ours.
-  static void refuseUnholdable(const std::vector<Element>& elements, std::uint64_t count) {
-    if (count <= elements.max_size()) return;
-    const auto n = static_cast<std::size_t>(count);
-    vec::checkLength<typename V::Mutable>(n);
-    throw std::length_error("genericGetVector: length too large: " + std::to_string(n));
+  static C empty() { return Assembly<C>::empty(); }
+
+  // Reads up to `left` elements through tryRead while the window holds them;
+  // returns how many it read.
+  std::uint64_t readFromWindow(serial::Input& in, Segments<Element>& elements,
+                               std::uint64_t left) const requires serial::FastReader<R> {
+    std::uint64_t read = 0;
+    for (; read < left; ++read) {
+      std::optional<Element> x = serial::attempt(element_, in);
+      if (!x) break;
+      elements.push(std::move(*x));
+    }
+    return read;
+  }
+
+  // Whether an array of `count` elements may be read, once the first has:
+  // reader actions are pure, so when the first took no input every element
+  // takes none and nothing but the count bounds the read. A count no array
+  // can hold raises the kind's size error where it has one (the error the
+  // read would end with), else ours; one above kMaxCountWithoutInput is
+  // refused.
+  static bool admitsCount(std::uint64_t count, bool tookNoInput) {
+    if (!tookNoInput) return true;
+    if (count > std::vector<Element>().max_size()) {
+      const auto n = static_cast<std::size_t>(count);
+      Assembly<C>::checkLength(n);
+      throw std::length_error("genericGetVector: length too large: " + std::to_string(n));
+    }
+    return count <= kMaxCountWithoutInput;
   }
 
   // Allocates the array once and moves the elements in, in reading order.
-  static V build(std::vector<Element> elements) {
-    return vec::generate<V>(elements.size(), [&](std::size_t j) { return std::move(elements[j]); });
+  static C build(Segments<Element>& elements) {
+    return Assembly<C>::generate(elements.size(), elements.drain());
   }
 
-  // Decodes n fixed-width elements, all in the window, into their final array.
-  V decodeInPlace(serial::Input& in, std::size_t n) const requires serial::FixedWidthReader<R> {
-    const std::byte* p = in.cursor();
-    V v = vec::generate<V>(n, [&](std::size_t j) { return element_.decode(p + j * R::fixedSize); });
-    in.advance(n * R::fixedSize);
-    return v;
+  // Decodes n fixed-width elements from the buffered input into their final
+  // array and consumes their bytes. Precondition: they are all buffered.
+  C decodeBuffered(serial::Input& in, std::size_t n) const requires serial::FixedWidthReader<R> {
+    constexpr std::size_t width = R::fixedSize;
+    C c = [&] {
+      if constexpr (requires { Assembly<C>::appendBytes(n, in); } &&
+                    std::same_as<R, decltype(serial::get<Element>())>) {
+        return Assembly<C>::appendBytes(n, in);
+      } else if (in.available() / width >= n) {
+        const std::byte* p = in.cursor();
+        return Assembly<C>::generate(n,
+                                     [&](std::size_t j) { return element_.decode(p + j * width); });
+      } else {
+        return Assembly<C>::generate(n, PieceDecoder<R>(element_, in));
+      }
+    }();
+    in.skip(n * width);
+    return c;
   }
 
   R element_;

@@ -1,7 +1,8 @@
 // serial::Builder: the chunked output byte builder.
 //
-// Writes go into output buffers of a fixed capacity; the builder's result is
-// the list of chunks written so far, or one contiguous copy of them. A long
+// Writes go into output buffers of a fixed capacity (or of the size a writer
+// announces with `expect`); the builder's result is the list of chunks
+// written so far, or one contiguous block of them. A long
 // byte run that the caller already holds is inserted as a chunk of its own
 // that shares the caller's memory instead of being copied.
 #pragma once
@@ -24,6 +25,8 @@ class Builder {
   static constexpr std::size_t kBufferSize = 32 * 1024;
   // Runs up to this length are copied; longer ones become chunks of their own.
   static constexpr std::size_t kMaxCopySize = 8160;
+  // The longest open chunk that `expect` moves into a new buffer.
+  static constexpr std::size_t kMaxCarry = 256;
 
   Builder() = default;
   // Two builders writing on into one shared buffer would overwrite each
@@ -42,6 +45,26 @@ class Builder {
 
   // Free bytes left in the current buffer.
   std::size_t available() const noexcept { return capacity_ - used_; }
+
+  // Prepares for `n` bytes about to be written in a row, so that they stay
+  // in one piece with what little the open chunk holds: a builder that has
+  // written nothing starts with a buffer of exactly `n` bytes, and one whose
+  // current buffer lacks the room moves a short open chunk (a header just
+  // written, say) into a new buffer with room for both. Otherwise it does
+  // nothing.
+  void expect(std::size_t n) {
+    if (available() >= n) return;
+    const std::size_t open = used_ - start_;
+    if (open > kMaxCarry) return;
+    const bool fresh = !buffer_ && chunks_.empty();
+    const std::size_t capacity = fresh ? n : std::max(kBufferSize, open + n);
+    std::shared_ptr<std::byte[]> buffer = std::make_shared_for_overwrite<std::byte[]>(capacity);
+    if (open > 0) std::memcpy(buffer.get(), buffer_.get() + start_, open);
+    buffer_ = std::move(buffer);
+    capacity_ = capacity;
+    start_ = 0;
+    used_ = open;
+  }
 
   // Copies `bytes`, filling the current buffer and continuing in new ones.
   void putBytes(std::span<const std::byte> bytes) {
@@ -73,14 +96,16 @@ class Builder {
     return result;
   }
 
-  // The output so far as one contiguous block.
+  // The output so far as one contiguous block: the one chunk itself when
+  // there is just one, else a copy of all of them.
   Bytes toBytes() const {
+    const bool open = used_ > start_;
+    if (chunks_.empty()) return open ? openChunk() : Bytes();
+    if (chunks_.size() == 1 && !open) return chunks_.front();
     const std::vector<Bytes> parts = chunks();
-    if (parts.size() == 1) return parts.front();
     std::size_t total = 0;
     for (const Bytes& part : parts) total += part.size();
-    if (total == 0) return {};
-    std::shared_ptr<std::byte[]> block(new std::byte[total]);
+    std::shared_ptr<std::byte[]> block = std::make_shared_for_overwrite<std::byte[]>(total);
     std::byte* out = block.get();
     for (const Bytes& part : parts) {
       std::memcpy(out, part.data(), part.size());
@@ -102,7 +127,7 @@ class Builder {
   void newBuffer(std::size_t atLeast) {
     closeChunk();
     capacity_ = std::max(kBufferSize, atLeast);
-    buffer_.reset(new std::byte[capacity_]);
+    buffer_ = std::make_shared_for_overwrite<std::byte[]>(capacity_);
     start_ = used_ = 0;
   }
 

@@ -47,6 +47,8 @@ class Bytes {
   bool empty() const noexcept { return size_ == 0; }
   std::span<const std::byte> span() const noexcept { return {data_, size_}; }
   const std::shared_ptr<const void>& owner() const noexcept { return owner_; }
+  // Hands the ownership over to the caller, leaving this view without owner.
+  std::shared_ptr<const void> releaseOwner() && noexcept { return std::move(owner_); }
 
   // The `count` bytes from `offset` on, sharing this block. Precondition:
   // offset + count <= size().

@@ -1,0 +1,79 @@
+// Internal to arraywire: the temporary that holds elements of a variable
+// width while an array is read.
+//
+// Elements are appended into blocks that never move: a new block is about
+// as large as all before it (up to a cap), so the blocks hold at most twice
+// the elements, no element is copied while the sequence grows, and each is
+// moved once, into the final array.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace arraywire::detail {
+
+template <class T>
+class Segments {
+ public:
+  Segments() = default;
+  Segments(const Segments&) = delete;
+  Segments& operator=(const Segments&) = delete;
+  ~Segments() {
+    for (Block& block : blocks_) {
+      std::destroy_n(block.data, block.used);
+      std::allocator<T>().deallocate(block.data, block.capacity);
+    }
+  }
+
+  std::size_t size() const noexcept { return size_; }
+
+  void push(T x) {
+    if (blocks_.empty() || blocks_.back().used == blocks_.back().capacity) addBlock();
+    Block& block = blocks_.back();
+    std::construct_at(block.data + block.used, std::move(x));
+    ++block.used;
+    ++size_;
+  }
+
+  // Moves the elements out in order: the i-th call yields element i.
+  auto drain() {
+    return [this, block = std::size_t{0}, at = std::size_t{0}](std::size_t) mutable {
+      if (at == blocks_[block].used) {
+        ++block;
+        at = 0;
+      }
+      return std::move(blocks_[block].data[at++]);
+    };
+  }
+
+ private:
+  static constexpr std::size_t kFirstBlockBytes = 256;
+  static constexpr std::size_t kMaxBlockBytes = std::size_t{1} << 20;
+
+  struct Block {
+    T* data;
+    std::size_t capacity;
+    std::size_t used;
+  };
+
+  void addBlock() {
+    const std::size_t least = std::max<std::size_t>(1, kFirstBlockBytes / sizeof(T));
+    const std::size_t most = std::max<std::size_t>(least, kMaxBlockBytes / sizeof(T));
+    const std::size_t capacity = std::clamp(size_, least, most);
+    T* const data = std::allocator<T>().allocate(capacity);
+    try {
+      blocks_.push_back(Block{data, capacity, 0});
+    } catch (...) {
+      std::allocator<T>().deallocate(data, capacity);
+      throw;
+    }
+  }
+
+  std::vector<Block> blocks_;
+  std::size_t size_ = 0;
+};
+
+}  // namespace arraywire::detail
