@@ -1,17 +1,28 @@
-// Rendering an 80-column defStyle line mid-progress, against a baseline that
-// only builds an 80-character string. Global operator new is replaced in this
-// binary (allocation_count.cpp) to count the allocations of each render.
+// Rendering 80-column lines mid-progress, each against a hand-written function
+// that produces the same bytes for that one style: defStyle, and a rich style
+// with a composed prefix, the percentage, seven escapes and multi-byte fill
+// characters. Global operator new is replaced in this binary
+// (allocation_count.cpp) to count the allocations of each render.
 #include <benchmark/benchmark.h>
 
+#include <charconv>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include <tallyline/progress_bar.hpp>
 
 #include "allocation_count.hpp"
 
 namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::int64_t kWidth = 80;
+constexpr std::int64_t kDone = 37;
+constexpr std::int64_t kTodo = 100;
 
 // Allocations per iteration, over the timed loop.
 class AllocationCounter {
@@ -30,30 +41,161 @@ class AllocationCounter {
   std::size_t start_;
 };
 
-void BM_Build80CharString(benchmark::State& state) {
-  char fill = '=';
-  const AllocationCounter counter(state);
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(fill);
-    std::string line(80, fill);
-    benchmark::DoNotOptimize(line.data());
-  }
-}
-BENCHMARK(BM_Build80CharString);
+const tallyline::Timing kTiming{tallyline::Timestamp{std::chrono::seconds{1'700'000'000}},
+                                tallyline::Timestamp{std::chrono::seconds{1'700'000'012}}};
 
-void BM_RenderDefStyle80(benchmark::State& state) {
-  using namespace std::chrono_literals;
+// The percentage digits and sign, rounded half to even; done >= 0, todo > 0.
+std::string_view percentDigits(char (&buffer)[24], std::int64_t done, std::int64_t todo) {
+  std::int64_t percent = 100 * done / todo;
+  const std::int64_t rest = 100 * done % todo;
+  if (2 * rest > todo || (2 * rest == todo && percent % 2 != 0)) ++percent;
+  char* end = std::to_chars(buffer, buffer + sizeof buffer - 1, percent).ptr;
+  *end++ = '%';
+  return {buffer, static_cast<std::size_t>(end - buffer)};
+}
+
+// The bar's done count and whether it has a head; 0 <= done <= todo, todo > 0.
+struct Fill {
+  std::size_t done;
+  bool head;
+  std::size_t todo;
+};
+Fill fillOf(std::int64_t barWidth, std::int64_t done, std::int64_t todo) {
+  const std::int64_t doneCount = barWidth * done / todo;
+  const bool head = doneCount != 0 && doneCount != barWidth;
+  return {static_cast<std::size_t>(doneCount), head,
+          static_cast<std::size_t>(barWidth - doneCount - (head ? 1 : 0))};
+}
+
+// defStyle's line, written for that style alone.
+std::string handWrittenDefStyle(std::int64_t width, std::int64_t done, std::int64_t todo) {
+  char buffer[24];
+  const std::string_view percent = percentDigits(buffer, done, todo);
+  const std::size_t pad = percent.size() < 4 ? 4 - percent.size() : 0;
+  const auto postfix = static_cast<std::int64_t>(pad + percent.size());
+  const Fill fill = fillOf(width - 3 - postfix, done, todo);
+  std::string line;
+  line.reserve(static_cast<std::size_t>(width));
+  line += '[';
+  line.append(fill.done, '=');
+  if (fill.head) line += '>';
+  line.append(fill.todo, '.');
+  line += "] ";
+  line.append(pad, ' ');
+  line += percent;
+  return line;
+}
+
+tallyline::Style<> defStyleAt(std::int64_t width) {
   tallyline::Style<> style = tallyline::defStyle;
-  style.styleWidth = tallyline::ConstantWidth{80};
-  const tallyline::Progress<> progress{37, 100, {}};
-  const tallyline::Timestamp start{std::chrono::seconds{1'700'000'000}};
-  const tallyline::Timing timing{start, start + 12s};
+  style.styleWidth = tallyline::ConstantWidth{width};
+  return style;
+}
+
+// A style as an application might dress it: "copying  37/100" before the bar,
+// colours around every piece, block characters, the percentage after it.
+tallyline::Style<> richStyle(std::int64_t width) {
+  using namespace tallyline;
+  Style<> style = defStyle;
+  style.styleWidth = ConstantWidth{width};
+  style.styleOpen = "\u2595";
+  style.styleClose = "\u258F";
+  style.styleDone = U'\u2588';
+  style.styleCurrent = U'\u258C';
+  style.styleTodo = U'\u00B7';
+  style.stylePrefix = msg("copying ") + exact;
+  const auto escape = [](const char* text) {
+    return [text](const Progress<>&) { return std::string(text); };
+  };
+  style.styleEscapePrefix = escape("\x1b[1m");
+  style.styleEscapeOpen = escape("\x1b[0m");
+  style.styleEscapeDone = escape("\x1b[32m");
+  style.styleEscapeCurrent = escape("\x1b[33m");
+  style.styleEscapeTodo = escape("\x1b[2m");
+  style.styleEscapeClose = escape("\x1b[0m");
+  style.styleEscapePostfix = escape("\x1b[1m");
+  return style;
+}
+
+// richStyle's line, written for that style alone.
+std::string handWrittenRichStyle(std::int64_t width, std::int64_t done, std::int64_t todo) {
+  char doneDigits[24], todoDigits[24], buffer[24];
+  const std::size_t doneLength =
+      static_cast<std::size_t>(std::to_chars(doneDigits, doneDigits + 24, done).ptr - doneDigits);
+  const std::size_t todoLength =
+      static_cast<std::size_t>(std::to_chars(todoDigits, todoDigits + 24, todo).ptr - todoDigits);
+  const std::size_t exactPad = doneLength < todoLength ? todoLength - doneLength : 0;
+  const std::string_view percent = percentDigits(buffer, done, todo);
+  const std::size_t percentPad = percent.size() < 4 ? 4 - percent.size() : 0;
+  // "copying " + exact, its space, the delimiters, the percentage and its space.
+  const auto fixed = static_cast<std::int64_t>(8 + exactPad + doneLength + 1 + todoLength + 1 + 2 +
+                                               1 + percentPad + percent.size());
+  const Fill fill = fillOf(width - fixed, done, todo);
+  std::string line;
+  line.reserve(static_cast<std::size_t>(width) * 3 + 40);
+  line += "\x1b[1mcopying ";
+  line.append(exactPad, ' ');
+  line.append(doneDigits, doneLength);
+  line += '/';
+  line.append(todoDigits, todoLength);
+  line += " \x1b[0m\u2595\x1b[32m";
+  constexpr std::string_view kBlock = "\u2588", kDot = "\u00B7";
+  for (std::size_t i = 0; i < fill.done; ++i) line += kBlock;
+  line += "\x1b[33m";
+  if (fill.head) line += "\u258C";
+  line += "\x1b[2m";
+  for (std::size_t i = 0; i < fill.todo; ++i) line += kDot;
+  line += "\x1b[0m\u258F\x1b[1m ";
+  line.append(percentPad, ' ');
+  line += percent;
+  return line;
+}
+
+using HandWritten = std::string (*)(std::int64_t, std::int64_t, std::int64_t);
+
+// The baseline; it must write the renderer's bytes, or the ratio means nothing.
+void runHandWritten(benchmark::State& state, HandWritten handWritten,
+                    const tallyline::Style<>& style) {
+  const tallyline::Progress<> progress{kDone, kTodo, {}};
+  if (handWritten(kWidth, kDone, kTodo) != tallyline::renderProgressBar(style, progress, kTiming)) {
+    state.SkipWithError("the hand-written line differs from the rendered one");
+    return;
+  }
+  std::int64_t width = kWidth, done = kDone, todo = kTodo;
   const AllocationCounter counter(state);
   for (auto _ : state) {
-    std::string line = tallyline::renderProgressBar(style, progress, timing);
+    benchmark::DoNotOptimize(width);
+    benchmark::DoNotOptimize(done);
+    benchmark::DoNotOptimize(todo);
+    std::string line = handWritten(width, done, todo);
     benchmark::DoNotOptimize(line.data());
   }
 }
+
+void runRender(benchmark::State& state, const tallyline::Style<>& style) {
+  tallyline::Progress<> progress{kDone, kTodo, {}};
+  const AllocationCounter counter(state);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(progress);
+    std::string line = tallyline::renderProgressBar(style, progress, kTiming);
+    benchmark::DoNotOptimize(line.data());
+  }
+}
+
+void BM_HandWrittenDefStyle80(benchmark::State& state) {
+  runHandWritten(state, handWrittenDefStyle, defStyleAt(kWidth));
+}
+BENCHMARK(BM_HandWrittenDefStyle80);
+
+void BM_RenderDefStyle80(benchmark::State& state) { runRender(state, defStyleAt(kWidth)); }
 BENCHMARK(BM_RenderDefStyle80);
+
+void BM_HandWrittenRichStyle80(benchmark::State& state) {
+  runHandWritten(state, handWrittenRichStyle, richStyle(kWidth));
+}
+BENCHMARK(BM_HandWrittenRichStyle80);
+
+void BM_RenderRichStyle80(benchmark::State& state) { runRender(state, richStyle(kWidth)); }
+BENCHMARK(BM_RenderRichStyle80);
 
 }  // namespace

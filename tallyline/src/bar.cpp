@@ -1,6 +1,7 @@
 #include <tallyline/detail/bar.hpp>
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include <tallyline/detail/int128.hpp>
@@ -10,35 +11,54 @@ namespace tallyline::detail {
 
 namespace {
 
-// One fill character as UTF-8, ready to be repeated.
-struct Unit {
-  explicit Unit(char32_t c) {
-    std::string encoded;
-    appendUtf8(encoded, c);
-    size = encoded.size();
-    encoded.copy(bytes, size);
-  }
-  char bytes[4] = {};
-  std::size_t size = 0;
-};
-
-void appendRepeated(std::string& out, const Unit& unit, std::int64_t count) {
-  if (count <= 0) return;
-  if (unit.size == 1) {
-    out.append(static_cast<std::size_t>(count), unit.bytes[0]);
-    return;
-  }
-  for (std::int64_t i = 0; i < count; ++i) out.append(unit.bytes, unit.size);
-}
-
 // Number of done characters: floor(barWidth * done / todo) capped at the
 // bar's width. A negative fraction shows as a longer bar; below -1 it is
 // held at twice the width, so no count can make the line unboundedly long.
 std::int64_t doneCountOf(std::int64_t barWidth, std::int64_t done, std::int64_t todo) noexcept {
   if (todo == 0) return 0;
+  std::int64_t product = 0;
+  // The common case stays in 64 bits (a 128-bit division is a library call).
+  if (!__builtin_mul_overflow(barWidth, done, &product) && todo != -1) {
+    const auto [q, r] = divide(product, todo);
+    return std::clamp(r != 0 && ((product < 0) != (todo < 0)) ? q - 1 : q, -barWidth, barWidth);
+  }
   // |barWidth * done| < 2^126: exact in 128 bits.
   const Int128 q = floorDiv(Int128{barWidth} * done, todo);
   return static_cast<std::int64_t>(std::clamp<Int128>(q, -Int128{barWidth}, barWidth));
+}
+
+// Most pieces are a few bytes (or none): overlapping fixed-size copies take
+// them without a call, so it is inlined at each of its sixteen uses.
+[[gnu::always_inline]] inline char* put(char* out, std::string_view text) noexcept {
+  const char* from = text.data();
+  const std::size_t n = text.size();
+  if (n == 0) return out;
+  if (n < 4) {
+    out[0] = from[0];
+    out[n / 2] = from[n / 2];
+    out[n - 1] = from[n - 1];
+  } else if (n < 8) {
+    std::memcpy(out, from, 4);
+    std::memcpy(out + n - 4, from + n - 4, 4);
+  } else if (n <= 16) {
+    std::memcpy(out, from, 8);
+    std::memcpy(out + n - 8, from + n - 8, 8);
+  } else {
+    std::memcpy(out, from, n);
+  }
+  return out + n;
+}
+
+// count copies of c. A multi-byte character is stored four bytes at a time,
+// each store overlapping the next character's place, all but the last.
+char* putRepeated(char* out, const Utf8Char& c, std::size_t count) noexcept {
+  if (count == 0) return out;
+  if (c.size == 1) {
+    std::memset(out, c.bytes[0], count);
+    return out + count;
+  }
+  for (std::size_t i = 1; i < count; ++i, out += c.size) std::memcpy(out, c.bytes, 4);
+  return std::copy_n(c.bytes, c.size, out);
 }
 
 }  // namespace
@@ -52,38 +72,46 @@ void assembleBar(std::string& line, const BarPieces& p, std::string_view ending)
                                     : 0;
   const std::int64_t doneCount = doneCountOf(barWidth, p.progressDone, p.progressTodo);
   // 0 <= remaining <= 2 * barWidth < 2^64.
-  const auto remaining = static_cast<UInt128>(Int128{barWidth} - doneCount);
+  const auto remaining = static_cast<std::uint64_t>(barWidth - doneCount);
   const bool head = doneCount != 0 && remaining != 0;
-  const UInt128 todoCount = doneCount != 0 && remaining != 0 ? remaining - 1 : remaining;
+  const std::uint64_t todoCount = head ? remaining - 1 : remaining;
+  const std::uint64_t doneChars = doneCount > 0 ? static_cast<std::uint64_t>(doneCount) : 0;
 
-  const Unit done(p.done), current(p.current), todo(p.todo);
-  const UInt128 bytes = p.escapePrefix.size() + p.prefix.size() + (p.prefix.empty() ? 0 : 1) +
-                        p.escapeOpen.size() + p.open.size() + p.escapeDone.size() +
-                        static_cast<UInt128>(std::max<std::int64_t>(doneCount, 0)) * done.size +
-                        p.escapeCurrent.size() + (head ? current.size : 0) + p.escapeTodo.size() +
-                        todoCount * todo.size + p.escapeClose.size() + p.close.size() +
-                        p.escapePostfix.size() + (p.postfix.empty() ? 0 : 1) + p.postfix.size() +
-                        ending.size() + line.size();
-  if (bytes > line.max_size()) throw std::length_error("tallyline: progress bar line too long");
-  line.reserve(static_cast<std::size_t>(bytes));
-
-  line += p.escapePrefix;
-  line += p.prefix;
-  if (!p.prefix.empty()) line += ' ';
-  line += p.escapeOpen;
-  line += p.open;
-  line += p.escapeDone;
-  appendRepeated(line, done, doneCount);
-  line += p.escapeCurrent;
-  if (head) line.append(current.bytes, current.size);
-  line += p.escapeTodo;
-  appendRepeated(line, todo, static_cast<std::int64_t>(todoCount));
-  line += p.escapeClose;
-  line += p.close;
-  line += p.escapePostfix;
-  if (!p.postfix.empty()) line += ' ';
-  line += p.postfix;
-  line += ending;
+  const Utf8Char done(p.done), current(p.current), todo(p.todo);
+  // The texts exist, so their sizes add up; only the fill can pass the limit.
+  const std::size_t texts =
+      p.escapePrefix.size() + p.prefix.size() + p.escapeOpen.size() + p.open.size() +
+      p.escapeDone.size() + p.escapeCurrent.size() + p.escapeTodo.size() + p.escapeClose.size() +
+      p.close.size() + p.escapePostfix.size() + p.postfix.size() + ending.size() +
+      (p.prefix.empty() ? 0 : 1) + (p.postfix.empty() ? 0 : 1) + (head ? current.size : 0);
+  std::size_t doneBytes = 0, todoBytes = 0, fillBytes = 0, bytes = 0;
+  if (__builtin_mul_overflow(doneChars, done.size, &doneBytes) ||
+      __builtin_mul_overflow(todoCount, todo.size, &todoBytes) ||
+      __builtin_add_overflow(doneBytes, todoBytes, &fillBytes) ||
+      __builtin_add_overflow(texts, fillBytes, &bytes) || bytes > line.max_size() - line.size()) {
+    throw std::length_error("tallyline: progress bar line too long");
+  }
+  // One growth to the exact size, then plain copies into it.
+  const std::size_t start = line.size();
+  line.resize(start + bytes);
+  char* out = line.data() + start;
+  out = put(out, p.escapePrefix);
+  out = put(out, p.prefix);
+  if (!p.prefix.empty()) *out++ = ' ';
+  out = put(out, p.escapeOpen);
+  out = put(out, p.open);
+  out = put(out, p.escapeDone);
+  out = putRepeated(out, done, doneChars);
+  out = put(out, p.escapeCurrent);
+  if (head) out = std::copy_n(current.bytes, current.size, out);
+  out = put(out, p.escapeTodo);
+  out = putRepeated(out, todo, todoCount);
+  out = put(out, p.escapeClose);
+  out = put(out, p.close);
+  out = put(out, p.escapePostfix);
+  if (!p.postfix.empty()) *out++ = ' ';
+  out = put(out, p.postfix);
+  put(out, ending);
 }
 
 }  // namespace tallyline::detail

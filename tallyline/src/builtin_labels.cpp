@@ -9,10 +9,10 @@ namespace tallyline::detail {
 
 namespace {
 
-// num / den rounded to the nearest integer, an exact half to the even one; den > 0.
-Int128 roundHalfEven(Int128 num, Int128 den) noexcept {
-  Int128 q = num / den;
-  Int128 r = num % den;
+// q + r / den rounded to the nearest integer, an exact half to the even one;
+// q and r are a truncating quotient and remainder, den > 0.
+template <class Integer>
+Integer roundHalfEvenFrom(Integer q, Integer r, Integer den) noexcept {
   if (r < 0) {
     --q;
     r += den;
@@ -20,6 +20,17 @@ Int128 roundHalfEven(Int128 num, Int128 den) noexcept {
   // r < den, so den - r cannot overflow where 2 * r might.
   if (r > den - r || (r == den - r && q % 2 != 0)) ++q;
   return q;
+}
+
+// num / den so rounded; den > 0. In 64 bits where both fit, as a 128-bit
+// division is a library call.
+Int128 roundHalfEven(Int128 num, Int128 den) noexcept {
+  constexpr Int128 kMin = INT64_MIN, kMax = INT64_MAX;
+  if (num >= kMin && num <= kMax && den <= kMax) {
+    const auto [q, r] = divide(static_cast<std::int64_t>(num), static_cast<std::int64_t>(den));
+    return roundHalfEvenFrom(q, r, static_cast<std::int64_t>(den));
+  }
+  return roundHalfEvenFrom(num / den, num % den, den);
 }
 
 // a * b / c rounded down, for a * b beyond 128 bits: the product is formed in
@@ -51,18 +62,43 @@ UInt128 mulDivFloor(UInt128 a, UInt128 b, std::uint64_t c) {
 
 std::string percentageText(std::int64_t done, std::int64_t todo) {
   if (todo == 0) return "100%";
-  // 100 * done needs up to 71 bits, and -todo overflows for the minimum to-do:
-  // both are exact in 128 bits.
-  const Int128 num = Int128{100} * done;
-  const Int128 percent =
-      todo > 0 ? roundHalfEven(num, Int128{todo}) : roundHalfEven(-num, -Int128{todo});
-  return padLeft(decimalForm(percent) + "%", 4, U' ');
+  // Digits, sign and "%" written once, padded to four characters in place.
+  char text[kMaxDecimalLength + 1];
+  char* const end = text + sizeof text;
+  end[-1] = '%';
+  char* first = nullptr;
+  if (todo > 0 && done >= 0 && done <= INT64_MAX / 100) {
+    // The usual progress, in 64 bits.
+    const auto [q, r] = divide(100 * done, todo);
+    first = digitsBefore(end - 1, static_cast<std::uint64_t>(roundHalfEvenFrom(q, r, todo)));
+  } else {
+    // 100 * done needs up to 71 bits, and -todo overflows for the minimum
+    // to-do: both are exact in 128 bits.
+    const Int128 num = Int128{100} * done;
+    first = decimalFormBefore(
+        end - 1, todo > 0 ? roundHalfEven(num, Int128{todo}) : roundHalfEven(-num, -Int128{todo}));
+  }
+  while (end - first < 4) *--first = ' ';
+  return std::string(first, end);
 }
 
 std::string exactText(std::int64_t done, std::int64_t todo) {
-  const std::string total = decimalForm(todo);
-  return padLeft(decimalForm(done), static_cast<std::int64_t>(codePointCount(total)), U' ') + "/" +
-         total;
+  // Digits are one byte each, so bytes measure the width.
+  char doneText[kMaxDecimalLength], todoText[kMaxDecimalLength];
+  char* const doneEnd = doneText + sizeof doneText;
+  char* const todoEnd = todoText + sizeof todoText;
+  const char* const doneFirst = decimalFormBefore(doneEnd, done);
+  const char* const todoFirst = decimalFormBefore(todoEnd, todo);
+  const auto doneLength = static_cast<std::size_t>(doneEnd - doneFirst);
+  const auto todoLength = static_cast<std::size_t>(todoEnd - todoFirst);
+  const std::size_t pad = todoLength > doneLength ? todoLength - doneLength : 0;
+  std::string out;
+  out.reserve(pad + doneLength + 1 + todoLength);
+  out.append(pad, ' ');
+  out.append(doneFirst, doneLength);
+  out += '/';
+  out.append(todoFirst, todoLength);
+  return out;
 }
 
 std::string rateText(std::int64_t done, Duration elapsed, std::string_view unit,

@@ -69,6 +69,16 @@ inline std::string repeatText(const std::string& text, std::int64_t count) {
 
 }  // namespace detail
 
+template <class S>
+class Label;
+template <class F>
+class PolyLabel;
+
+namespace detail {
+template <class S>
+class LabelText;
+}  // namespace detail
+
 // A label over the custom type S. Built from a function of (progress,
 // timing), implicitly from a string (ill-formed UTF-8 becomes U+FFFD), or
 // empty by default.
@@ -79,29 +89,40 @@ class Label {
   using Function = std::function<std::string(const Progress<S>&, const Timing&)>;
 
   // The empty label: its text is always empty.
-  Label() : fn_(detail::ConstantText{}) {}
+  Label() = default;
 
   // A label computed by f on every render; f must be pure.
   template <detail::LabelFunctionOf<S> F>
-  Label(F f) : fn_(std::move(f)) {  // NOLINT(google-explicit-constructor)
-    if (!fn_) throw std::invalid_argument("tallyline: a label needs a function, got an empty one");
+  Label(F f) : rep_(Function(std::move(f))) {  // NOLINT(google-explicit-constructor)
+    if (!std::get<Function>(rep_)) {
+      throw std::invalid_argument("tallyline: a label needs a function, got an empty one");
+    }
   }
 
   // A constant text, converted once: ill-formed UTF-8 and encoded surrogates become U+FFFD.
   template <detail::Utf8Text T>
   Label(const T& text)  // NOLINT(google-explicit-constructor)
-      : fn_(detail::ConstantText{detail::sanitizeUtf8(std::string_view(text))}) {}
+      : rep_(detail::ConstantText{detail::sanitizeUtf8(std::string_view(text))}) {}
 
   // A constant text of code points; surrogates and values above U+10FFFF become U+FFFD.
   template <detail::CodePointText T>
   Label(const T& text)  // NOLINT(google-explicit-constructor)
-      : fn_(detail::ConstantText{detail::encodeUtf8(std::u32string_view(text))}) {}
+      : rep_(detail::ConstantText{detail::encodeUtf8(std::u32string_view(text))}) {}
 
-  // The text of a followed by the text of b, both on the same progress and timing.
+  // msg and the other constant labels for every S stay constant texts.
+  Label(const PolyLabel<detail::ConstantText>& text);  // NOLINT(google-explicit-constructor)
+
+  // The text of a followed by the text of b, both on the same progress and
+  // timing; two constant texts join once, here.
   friend Label operator+(Label a, Label b) {
+    const auto* ca = std::get_if<detail::ConstantText>(&a.rep_);
+    const auto* cb = std::get_if<detail::ConstantText>(&b.rep_);
+    if (ca != nullptr && cb != nullptr) return Label(detail::ConstantText{ca->text + cb->text});
     return Label(
         [a = std::move(a), b = std::move(b)](const Progress<S>& progress, const Timing& timing) {
-          return a.fn_(progress, timing) + b.fn_(progress, timing);
+          std::string text(detail::LabelText<S>(a, progress, timing).view());
+          text += detail::LabelText<S>(b, progress, timing).view();
+          return text;
         });
   }
 
@@ -111,14 +132,46 @@ class Label {
                               const Progress<T>& progress, const Timing& timing);
 
  private:
-  Function fn_;
+  friend class detail::LabelText<S>;
+
+  explicit Label(detail::ConstantText text) : rep_(std::move(text)) {}
+
+  // A constant text needs no call at all: the renderer reads it in place.
+  std::variant<detail::ConstantText, Function> rep_;
 };
+
+namespace detail {
+
+// A label's text as the renderer reads it: a constant text in place, a
+// function's result held here (built in place, never copied).
+template <class S>
+class LabelText {
+ public:
+  LabelText(const Label<S>& label, const Progress<S>& progress, const Timing& timing)
+      : constant_(std::get_if<ConstantText>(&label.rep_)),
+        result_(constant_ != nullptr
+                    ? std::string()
+                    : std::get<typename Label<S>::Function>(label.rep_)(progress, timing)) {}
+
+  std::string_view view() const noexcept {
+    return constant_ != nullptr ? std::string_view(constant_->text) : std::string_view(result_);
+  }
+
+  // The text as a string of its own.
+  std::string take() && { return constant_ != nullptr ? constant_->text : std::move(result_); }
+
+ private:
+  const ConstantText* constant_;
+  std::string result_;
+};
+
+}  // namespace detail
 
 // Applies a label: its text for this progress and timing.
 template <class S>
 std::string runLabel(const std::type_identity_t<Label<S>>& label, const Progress<S>& progress,
                      const Timing& timing) {
-  return label.fn_(progress, timing);
+  return detail::LabelText<S>(label, progress, timing).take();
 }
 
 // The labels' texts in order; no labels give the empty label.
@@ -126,7 +179,8 @@ template <class S>
 Label<S> concatLabels(std::vector<Label<S>> labels) {
   return Label<S>([labels = std::move(labels)](const Progress<S>& progress, const Timing& timing) {
     std::string out;
-    for (const Label<S>& label : labels) out += runLabel(label, progress, timing);
+    for (const Label<S>& label : labels)
+      out += detail::LabelText<S>(label, progress, timing).view();
     return out;
   });
 }
@@ -157,8 +211,14 @@ class PolyLabel {
   }
 
  private:
+  template <class>
+  friend class Label;
+
   F f_;
 };
+
+template <class S>
+Label<S>::Label(const PolyLabel<detail::ConstantText>& text) : rep_(text.f_) {}
 
 // Concatenation of two labels for every custom type.
 template <class F, class G>

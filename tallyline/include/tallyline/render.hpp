@@ -21,8 +21,8 @@ namespace detail {
 template <class S>
 void renderProgressBarInto(std::string& out, const Style<S>& style, const Progress<S>& progress,
                            const Timing& timing, std::string_view ending) {
-  const std::string postfix = runLabel(style.stylePostfix, progress, timing);
-  const std::string prefix = runLabel(style.stylePrefix, progress, timing);
+  const LabelText<S> postfix(style.stylePostfix, progress, timing);
+  const LabelText<S> prefix(style.stylePrefix, progress, timing);
   const std::string escapePrefix = style.styleEscapePrefix(progress);
   const std::string escapeOpen = style.styleEscapeOpen(progress);
   const std::string escapeDone = style.styleEscapeDone(progress);
@@ -33,9 +33,9 @@ void renderProgressBarInto(std::string& out, const Style<S>& style, const Progre
   const std::int64_t width = std::visit([](const auto& w) { return w.n; }, style.styleWidth);
   assembleBar(
       out,
-      {escapePrefix, prefix, escapeOpen, style.styleOpen, escapeDone, escapeCurrent, escapeTodo,
-       escapeClose, style.styleClose, escapePostfix, postfix, style.styleDone, style.styleCurrent,
-       style.styleTodo, width, progress.progressDone, progress.progressTodo},
+      {escapePrefix, prefix.view(), escapeOpen, style.styleOpen, escapeDone, escapeCurrent,
+       escapeTodo, escapeClose, style.styleClose, escapePostfix, postfix.view(), style.styleDone,
+       style.styleCurrent, style.styleTodo, width, progress.progressDone, progress.progressTodo},
       ending);
 }
 

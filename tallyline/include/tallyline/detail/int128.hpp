@@ -2,6 +2,7 @@
 // fractions, with overflow-checked arithmetic. Not for use outside tallyline.
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 
 namespace tallyline::detail {
@@ -31,6 +32,21 @@ constexpr Int128 checkedMul(Int128 a, Int128 b) {
   Int128 r = 0;
   if (__builtin_mul_overflow(a, b, &r)) throw std::overflow_error("tallyline: duration overflow");
   return r;
+}
+
+// n / d and n % d, truncating; d must not be 0, nor -1 when n is the minimum.
+struct QuotientRemainder {
+  std::int64_t quotient;
+  std::int64_t remainder;
+};
+constexpr QuotientRemainder divide(std::int64_t n, std::int64_t d) noexcept {
+  // Through a 32-bit division where both fit, as the counts of a bar usually
+  // do: on many x86 cores a 64-bit division takes several times as long.
+  if (static_cast<std::uint64_t>(n) <= UINT32_MAX && static_cast<std::uint64_t>(d) <= UINT32_MAX) {
+    const auto a = static_cast<std::uint32_t>(n), b = static_cast<std::uint32_t>(d);
+    return {a / b, a % b};
+  }
+  return {n / d, n % d};
 }
 
 // Quotient rounded toward negative infinity; d must not be 0 and the

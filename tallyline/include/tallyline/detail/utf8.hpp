@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -19,8 +20,41 @@ inline std::size_t codePointCount(std::string_view text) noexcept {
   return count;
 }
 
-// The UTF-8 bytes of c; a surrogate or a value above U+10FFFF is written as U+FFFD.
-TALLYLINE_EXPORT void appendUtf8(std::string& out, char32_t c);
+// The UTF-8 bytes of one code point; a surrogate or a value above U+10FFFF
+// is encoded as U+FFFD.
+struct Utf8Char {
+  explicit constexpr Utf8Char(char32_t c) noexcept {
+    if (c < 0x80) {
+      set({static_cast<char>(c)});
+      return;
+    }
+    if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = 0xFFFD;
+    if (c < 0x800) {
+      set({static_cast<char>(0xC0 | (c >> 6)), continuation(c)});
+    } else if (c < 0x10000) {
+      set({static_cast<char>(0xE0 | (c >> 12)), continuation(c >> 6), continuation(c)});
+    } else {
+      set({static_cast<char>(0xF0 | (c >> 18)), continuation(c >> 12), continuation(c >> 6),
+           continuation(c)});
+    }
+  }
+
+  constexpr std::string_view view() const noexcept { return {bytes, size}; }
+
+  char bytes[4] = {};
+  std::size_t size = 0;
+
+ private:
+  static constexpr char continuation(char32_t bits) noexcept {
+    return static_cast<char>(0x80 | (bits & 0x3F));
+  }
+  constexpr void set(std::initializer_list<char> encoded) noexcept {
+    for (const char b : encoded) bytes[size++] = b;
+  }
+};
+
+// Appends the UTF-8 bytes of c, as Utf8Char encodes it.
+inline void appendUtf8(std::string& out, char32_t c) { out += Utf8Char(c).view(); }
 
 // A copy of text with ill-formed UTF-8 replaced by U+FFFD: one per encoded
 // surrogate (it is one character, as in the code-point form) and one per
