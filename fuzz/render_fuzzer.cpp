@@ -2,7 +2,7 @@
 // (any 32-bit value), labels of any bytes or built-in kind, widths, counts
 // and timestamps over the whole signed 64-bit range. Each line is checked
 // piece by piece against the rendering rules and for its width, and each
-// label and escape must have been called exactly once.
+// label and escape must have been called exactly once per render.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -57,7 +57,7 @@ void check(bool ok, const char* what) {
 // A label of one of several kinds, chosen by the input.
 tallyline::Label<> label(Input& in) {
   using namespace tallyline;
-  switch (in.bits(1) % 9) {
+  switch (in.bits(1) % 12) {
     case 0:
       return Label<>{};
     case 1:
@@ -79,6 +79,12 @@ tallyline::Label<> label(Input& in) {
       return elapsedTime(renderDuration);
     case 7:
       return remainingTime(renderDuration, in.text());
+    case 8:
+      return byteSize;
+    case 9:
+      return rate(in.text(), "?");
+    case 10:
+      return byteRate("?") + msg(" ") + elapsedTime(renderDurationWithUnits);
     default:
       return totalTime(renderDuration, "?") + msg(in.text()) + percentage;
   }
@@ -149,6 +155,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::string line = renderProgressBar(style, progress, timing);
   for (const int count : calls) check(count == 1, "a label or escape was not called exactly once");
+  // Rendered into a buffer, the same line lands after what was there, then the ending.
+  std::string buffer = "earlier output";
+  tallyline::detail::renderProgressBarInto(buffer, style, progress, timing, "\r\x1b[K");
+  check(buffer == "earlier output" + line + "\r\x1b[K", "the line rendered into a buffer differs");
 
   // The expected pieces, from the rules stated independently of the renderer.
   const std::string q = runLabel(style.stylePrefix, progress, timing);

@@ -251,6 +251,22 @@ TEST(RenderTest, CountsAcrossTheWholeSignedRange) {
   }
 }
 
+TEST(RenderTest, RenderingIntoABufferAppendsTheLineAndItsEnding) {
+  const Style<> style = markedStyle(15, "ab", "yz");
+  const Progress<> progress{1, 2, {}};
+  const std::string line = renderProgressBar(style, progress, kTiming);
+  std::string out = "before|";
+  detail::renderProgressBarInto(out, style, progress, kTiming, "\r\x1b[K");
+  EXPECT_EQ(out, "before|" + line + "\r\x1b[K");
+  // With room enough the buffer is written in place, never moved.
+  std::string roomy;
+  roomy.reserve(line.size() + 1);
+  const char* const data = roomy.data();
+  detail::renderProgressBarInto(roomy, style, progress, kTiming, "\n");
+  EXPECT_EQ(roomy, line + "\n");
+  EXPECT_EQ(roomy.data(), data);
+}
+
 TEST(RenderTest, ALineBeyondAnyStringIsALengthError) {
   // 2^63 four-byte characters: more bytes than a string can hold (or a size_t count).
   Style<> style = labelless(INT64_MAX);
