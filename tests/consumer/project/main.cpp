@@ -48,22 +48,23 @@ void useTallyline() {
 }
 
 void useArraywire() {
-  using Boxed = vec::boxed::Vector<std::int32_t>;
+  const std::vector<double> values{0.5, 1.5, 2.5};
   serial::Builder out;
-  arraywire::genericPutVector(out, vec::fromList<vec::storable::Vector<std::int32_t>>({1, 2, 3}));
-  const serial::Bytes bytes = out.toBytes();
-  check(bytes.size() == 20, "arraywire encode");
-  // Fed in two pieces, then the end of the input.
-  auto result = serial::runGetPartial(arraywire::genericGetVector<Boxed>(), bytes.slice(0, 3));
-  auto* more = std::get_if<serial::Partial<Boxed>>(&result);
-  check(more != nullptr, "arraywire partial");
-  if (more == nullptr) return;
-  result = std::move(*more).feed(bytes.slice(3, bytes.size() - 3));
-  if (auto* again = std::get_if<serial::Partial<Boxed>>(&result)) {
-    result = std::move(*again).feed(serial::Bytes());
-  }
-  const auto* done = std::get_if<serial::Done<Boxed>>(&result);
-  check(done != nullptr && done->value == vec::fromList<Boxed>({1, 2, 3}), "arraywire decode");
+  serial::put(out, values);
+  std::stringstream stream;
+  serial::writeTo(stream, out);
+  check(stream.str().size() == 32, "arraywire encode");
+  const auto result = serial::readFrom(stream, serial::get<std::vector<double>>(), 5);
+  const auto* done = std::get_if<serial::Done<std::vector<double>>>(&result);
+  check(done != nullptr && done->value == values, "arraywire decode");
+
+  std::istringstream untrusted(stream.str());
+  const auto capped =
+      serial::readFrom(untrusted, serial::withCountLimit(2, serial::get<std::vector<double>>()));
+  const auto* fail = std::get_if<serial::Fail>(&capped);
+  check(fail != nullptr && serial::to_string(*fail) ==
+                               "Failed reading: element count 3 exceeds the limit of 2 at byte 0",
+        "arraywire capped read");
 }
 
 // serial's compiled part: a file written through a stream, then mapped.
