@@ -78,7 +78,7 @@ int main() {
 
   // The count as 8 big-endian bytes, then each element in its own codec.
   serial::Builder out;
-  arraywire::genericPutVector(out, vec::fromList<Ints>({1, 2, 3}));
+  arraywire::genericPutVector(out, Ints{1, 2, 3});
   const serial::Bytes ints = out.toBytes();
   std::cout << "storable int32 [1, 2, 3] -> " << hex(ints) << "\n";
 
@@ -87,14 +87,12 @@ int main() {
          readInChunks(arraywire::genericGetVector<vec::boxed::Vector<std::int32_t>>(), ints, 3));
 
   // The array kinds are Serialize types themselves, so they nest.
-  const auto bytesOfBytes =
-      serial::encode(vec::fromList<vec::primitive::Vector<std::uint8_t>>({0xca, 0xfe}));
+  const auto bytesOfBytes = serial::encode(vec::primitive::Vector<std::uint8_t>{0xca, 0xfe});
   std::cout << "primitive uint8 [202, 254] -> " << hex(bytesOfBytes) << "\n";
   report("  read 1 byte at a time as unboxed",
          readInChunks(serial::get<vec::unboxed::Vector<std::uint8_t>>(), bytesOfBytes, 1));
 
-  const Matrix matrix = vec::fromList<Matrix>(
-      {vec::fromList<Row>({1, 2}), vec::fromList<Row>({}), vec::fromList<Row>({-1})});
+  const Matrix matrix{Row{1, 2}, Row{}, Row{-1}};
   const serial::Bytes matrixBytes = serial::encode(matrix);
   std::cout << "boxed array of 3 unboxed int64 arrays -> " << matrixBytes.size() << " bytes\n";
   const auto decoded = readInChunks(serial::get<Matrix>(), matrixBytes, 5);
@@ -110,8 +108,7 @@ int main() {
 
   // The raw codec: the count, then the array's memory as it is (host order).
   serial::Builder rawOut;
-  arraywire::unsafePutVector(rawOut,
-                             vec::fromList<vec::storable::Vector<std::uint16_t>>({1, 2, 258}));
+  arraywire::unsafePutVector(rawOut, vec::storable::Vector<std::uint16_t>{1, 2, 258});
   const serial::Bytes raw = rawOut.toBytes();
   std::cout << "raw uint16 [1, 2, 258] -> " << hex(raw) << "\n";
   const auto rawResult = serial::runGet(arraywire::unsafeGetVector<std::uint16_t>(), raw);

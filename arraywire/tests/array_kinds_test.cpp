@@ -102,13 +102,13 @@ namespace {
 
 TEST(ArrayKinds, DecodedStorableIsAlignedForItsElement) {
   using Wides = vec::storable::Vector<Wide>;
-  const auto bytes = encodeArray(vec::fromList<Wides>({{1}, {2}, {3}}));
+  const auto bytes = encodeArray(Wides{{1}, {2}, {3}});
   // Read from an input block whose bytes sit at an odd address.
   std::vector<std::byte> shifted(bytes.size() + 1);
   std::copy(bytes.span().begin(), bytes.span().end(), shifted.begin() + 1);
   const serial::Bytes input = serial::Bytes::copy(shifted).slice(1, bytes.size());
   const auto done = doneOf(serial::runGet(serial::get<Wides>(), input));
-  EXPECT_EQ(done.value, vec::fromList<Wides>({{1}, {2}, {3}}));
+  EXPECT_EQ(done.value, (Wides{{1}, {2}, {3}}));
   EXPECT_EQ(reinterpret_cast<std::uintptr_t>(done.value.bytes().data()) % alignof(Wide), 0u);
 }
 

@@ -27,17 +27,17 @@ const std::vector<int> kWorkedExample = {0, 0, 0, 0, 0, 0, 0, 3, 0, 0,
 
 TYPED_TEST(GenericCodec, WritesAndReadsTheWorkedExample) {
   const auto bytes = build([](serial::Builder& out) {
-    arraywire::genericPutVector(out, vec::fromList<TypeParam>({1, 2, 3}));
+    arraywire::genericPutVector(out, TypeParam{1, 2, 3});
   });
   EXPECT_EQ(toInts(bytes), kWorkedExample);
   const auto done = doneOf(serial::runGet(arraywire::genericGetVector<TypeParam>(), bytes));
-  EXPECT_EQ(done.value, vec::fromList<TypeParam>({1, 2, 3}));
+  EXPECT_EQ(done.value, (TypeParam{1, 2, 3}));
   EXPECT_TRUE(done.rest.empty());
 }
 
 TYPED_TEST(GenericCodec, EmptyArrayIsEightZeroBytes) {
-  const auto bytes = build(
-      [](serial::Builder& out) { arraywire::genericPutVector(out, vec::fromList<TypeParam>({})); });
+  const auto bytes =
+      build([](serial::Builder& out) { arraywire::genericPutVector(out, TypeParam{}); });
   EXPECT_EQ(toInts(bytes), std::vector<int>(8, 0));
   const auto done = doneOf(serial::runGet(arraywire::genericGetVector<TypeParam>(), bytes));
   EXPECT_EQ(done.value.basicLength(), 0u);
@@ -87,7 +87,7 @@ TYPED_TEST(GenericCodec, CountSplitAcrossPartialReadsAsInOnePiece) {
   ASSERT_NE(partial, nullptr);
   result = std::move(*partial).feed(bytesOf({0, 0, 0, 0, 2, 0, 0, 0, 7, 0, 0, 0, 9, 0xEE}));
   const auto done = doneOf(result);
-  EXPECT_EQ(done.value, vec::fromList<TypeParam>({7, 9}));
+  EXPECT_EQ(done.value, (TypeParam{7, 9}));
   EXPECT_EQ(toInts(done.rest), std::vector<int>{0xEE});
 }
 
@@ -137,7 +137,7 @@ TEST(GenericCodecFailures, ElementsOfNoBytesAndACountNoArrayCanHold) {
   using Ints = vec::boxed::Vector<std::int32_t>;
   const auto three = doneOf(serial::runGet(arraywire::genericGetVectorWith<Ints>(Sevens{}),
                                            bytesOf({0, 0, 0, 0, 0, 0, 0, 3, 9})));
-  EXPECT_EQ(three.value, vec::fromList<Ints>({7, 7, 7}));
+  EXPECT_EQ(three.value, (Ints{7, 7, 7}));
   EXPECT_EQ(toInts(three.rest), std::vector<int>{9});
 
   // 2^61 four-byte elements are 2^63 bytes, one more than any array holds.

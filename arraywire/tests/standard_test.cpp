@@ -73,7 +73,7 @@ TEST(StandardContainers, ElementsOfEveryShape) {
   const std::vector<std::pair<std::int8_t, bool>> pairs = {{-1, true}, {5, false}};
   expectReadsBack(encodeValue(pairs), pairs);
   // Written as a boxed array of vectors, read as a vector of strings.
-  const auto boxed = vec::fromList<vec::boxed::Vector<std::vector<char>>>({{'a'}, {'b', 'c'}});
+  const auto boxed = vec::boxed::Vector<std::vector<char>>{{'a'}, {'b', 'c'}};
   EXPECT_EQ(
       doneOf(serial::runGet(serial::get<std::vector<std::string>>(), encodeValue(boxed))).value,
       (std::vector<std::string>{"a", "bc"}));

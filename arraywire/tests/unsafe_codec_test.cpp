@@ -30,29 +30,29 @@ bool within(const std::byte* p, const serial::Bytes& chunk) {
 TEST(UnsafeCodec, WorkedExampleReadsInPlace) {
   if constexpr (std::endian::native != std::endian::little)
     GTEST_SKIP() << "little-endian host only";
-  const auto bytes = rawEncode(vec::fromList<Ints>({1, 2, 3}));
+  const auto bytes = rawEncode(Ints{1, 2, 3});
   EXPECT_EQ(toInts(bytes),
             (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 3, 1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0}));
   const auto done = doneOf(serial::runGet(arraywire::unsafeGetVector<std::int32_t>(), bytes));
-  EXPECT_EQ(done.value, vec::fromList<Ints>({1, 2, 3}));
+  EXPECT_EQ(done.value, (Ints{1, 2, 3}));
   EXPECT_EQ(done.value.bytes().data(), bytes.data() + 8);
   EXPECT_TRUE(done.rest.empty());
 }
 
 TEST(UnsafeCodec, RunAcrossChunksIsJoined) {
-  const auto bytes = rawEncode(vec::fromList<Ints>({1, 2, 3}));
+  const auto bytes = rawEncode(Ints{1, 2, 3});
   const auto first = serial::Bytes::copy(bytes.span().first(10));
   const auto second = serial::Bytes::copy(bytes.span().subspan(10));
   auto result = serial::runGetPartial(arraywire::unsafeGetVector<std::int32_t>(), first);
   result = std::get<serial::Partial<Ints>>(std::move(result)).feed(second);
   const auto done = doneOf(result);
-  EXPECT_EQ(done.value, vec::fromList<Ints>({1, 2, 3}));
+  EXPECT_EQ(done.value, (Ints{1, 2, 3}));
   EXPECT_FALSE(within(done.value.bytes().data(), first));
   EXPECT_FALSE(within(done.value.bytes().data(), second));
 }
 
 TEST(UnsafeCodec, EmptyArray) {
-  const auto bytes = rawEncode(vec::fromList<Ints>({}));
+  const auto bytes = rawEncode(Ints{});
   EXPECT_EQ(toInts(bytes), std::vector<int>(8, 0));
   EXPECT_EQ(
       doneOf(serial::runGet(arraywire::unsafeGetVector<std::int32_t>(), bytes)).value.basicLength(),
@@ -77,7 +77,7 @@ TEST(UnsafeCodec, Failures) {
 
 // An element of no bytes: any non-negative count, no element bytes.
 TEST(UnsafeCodec, ZeroSizeElements) {
-  const auto bytes = rawEncode(vec::fromList<vec::storable::Vector<Nothing>>({{}, {}, {}}));
+  const auto bytes = rawEncode(vec::storable::Vector<Nothing>{{}, {}, {}});
   EXPECT_EQ(toInts(bytes), (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 3}));
   const auto done =
       doneOf(serial::runGet(arraywire::unsafeGetVector<Nothing>(),
@@ -87,10 +87,10 @@ TEST(UnsafeCodec, ZeroSizeElements) {
 }
 
 TEST(UnsafeCodec, OneByteElementsMatchTheGenericFormat) {
-  const auto bytes = vec::fromList<vec::storable::Vector<std::uint8_t>>({1, 200, 3});
+  const auto bytes = vec::storable::Vector<std::uint8_t>{1, 200, 3};
   EXPECT_EQ(rawEncode(bytes), serial::encode(bytes));
   if constexpr (std::endian::native == std::endian::little) {
-    EXPECT_FALSE(rawEncode(vec::fromList<Ints>({1})) == serial::encode(vec::fromList<Ints>({1})));
+    EXPECT_FALSE(rawEncode(Ints{1}) == serial::encode(Ints{1}));
   }
 }
 
@@ -99,18 +99,18 @@ TEST(UnsafeCodec, AnyNonzeroByteReadsAsTrue) {
   const auto input = bytesOf({0, 0, 0, 0, 0, 0, 0, 3, 0, 1, 0xFE});
   const auto done = doneOf(serial::runGet(arraywire::unsafeGetVector<bool>(), input));
   EXPECT_EQ(vec::toStdVector(done.value), (std::vector<bool>{false, true, true}));
-  const auto written = rawEncode(vec::fromList<vec::storable::Vector<bool>>({true, false}));
+  const auto written = rawEncode(vec::storable::Vector<bool>{true, false});
   EXPECT_EQ(toInts(written), (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 2, 1, 0}));
 }
 
 TEST(UnsafeCodec, DecodedArrayKeepsItsInputAlive) {
-  auto input = rawEncode(vec::fromList<Ints>({7, 8, 9}));
+  auto input = rawEncode(Ints{7, 8, 9});
   std::weak_ptr<const void> watch = input.owner();
   auto result = serial::runGet(arraywire::unsafeGetVector<std::int32_t>(), std::move(input));
   Ints decoded = std::get<serial::Done<Ints>>(std::move(result)).value;
   result = serial::Fail{};
   EXPECT_FALSE(watch.expired());
-  EXPECT_EQ(decoded, vec::fromList<Ints>({7, 8, 9}));
+  EXPECT_EQ(decoded, (Ints{7, 8, 9}));
   decoded = Ints();
   EXPECT_TRUE(watch.expired());
 }
@@ -119,7 +119,7 @@ TEST(UnsafeCodec, DecodedArrayKeepsItsInputAlive) {
 // storage, so the array is always a valid double[].
 TEST(UnsafeCodec, UnalignedInputIsCopiedToAlignedStorage) {
   using Doubles = vec::storable::Vector<double>;
-  const auto bytes = rawEncode(vec::fromList<Doubles>({0.5, -1.25, 1e300}));
+  const auto bytes = rawEncode(Doubles{0.5, -1.25, 1e300});
   std::vector<std::byte> shifted(bytes.size() + 1);
   std::copy(bytes.span().begin(), bytes.span().end(), shifted.begin() + 1);
   const auto input = serial::Bytes::copy(shifted).slice(1, bytes.size());

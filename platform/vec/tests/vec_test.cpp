@@ -20,12 +20,12 @@ using Kinds =
 TYPED_TEST_SUITE(Kind, Kinds);
 
 TYPED_TEST(Kind, SlicesAreViewsOfTheirBlock) {
-  const auto whole = vec::fromList<TypeParam>({10, 11, 12, 13, 14, 15});
+  const auto whole = TypeParam{10, 11, 12, 13, 14, 15};
   const auto middle = whole.basicUnsafeSlice(1, 4).basicUnsafeSlice(1, 2);
   EXPECT_EQ(vec::toStdVector(middle), (std::vector<std::int64_t>{12, 13}));
   EXPECT_EQ(vec::toStdVector(whole.basicUnsafeSlice(6, 0)), std::vector<std::int64_t>{});
   EXPECT_FALSE(whole == middle);
-  EXPECT_TRUE(middle == vec::fromList<TypeParam>({12, 13}));
+  EXPECT_TRUE(middle == (TypeParam{12, 13}));
 }
 
 TYPED_TEST(Kind, FreezeTakesOverTheWrittenElements) {
@@ -47,7 +47,7 @@ TEST(Storable, BlocksAreAlignedForTheElement) {
 
 TEST(Unboxed, PairsUnboxIntoOneArrayPerComponent) {
   using P = std::pair<std::int8_t, std::pair<double, bool>>;
-  const auto v = vec::fromList<vec::unboxed::Vector<P>>({{1, {0.5, true}}, {-2, {1.5, false}}});
+  const auto v = vec::unboxed::Vector<P>{{1, {0.5, true}}, {-2, {1.5, false}}};
   EXPECT_EQ(v.basicUnsafeIndexM(1), (P{-2, {1.5, false}}));
   EXPECT_EQ(v.basicUnsafeSlice(1, 1).basicUnsafeIndexM(0), (P{-2, {1.5, false}}));
 }

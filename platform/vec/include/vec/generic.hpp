@@ -8,7 +8,6 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <ranges>
 #include <stdexcept>
 #include <string>
@@ -67,12 +66,6 @@ V fromRange(const Range& range) {
   auto next = std::ranges::begin(range);
   return generate<V>(static_cast<std::size_t>(std::ranges::size(range)),
                      [&next](std::size_t) { return typename V::value_type(*next++); });
-}
-
-// An array of kind V holding `elements`.
-template <GenericVector V>
-V fromList(std::initializer_list<typename V::value_type> elements) {
-  return fromRange<V>(elements);
 }
 
 // The elements of `v` as a std::vector.
