@@ -1,10 +1,13 @@
-// Clocks and terminals the handle tests set by hand, through the system seam.
+// Clocks, terminals and streams the handle tests set by hand, the first two
+// through the system seam.
 #pragma once
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <ostream>
+#include <sstream>
 
 #include <tallyline/detail/system_seam.hpp>
 #include <tallyline/records.hpp>
@@ -18,7 +21,9 @@ using namespace std::chrono_literals;
 inline constexpr Timestamp kT0{std::chrono::seconds{1'700'000'000}};
 
 // A clock that stands still until the test moves it, and a terminal of a fixed
-// width (or none). Counts every query. Single-threaded use only.
+// width (or none) on standard output. Every stream is the terminal of
+// `streamColumns` columns while `streamTerminal` is set. Counts the clock
+// reads and the standard-output queries. Single-threaded use only.
 class FakeSystem final : public detail::System {
  public:
   explicit FakeSystem(std::optional<std::int64_t> columns = std::nullopt) : columns_(columns) {}
@@ -31,29 +36,56 @@ class FakeSystem final : public detail::System {
     ++terminalQueries;
     return columns_;
   }
+  bool streamIsTerminal(const std::ostream& /*stream*/) const override { return streamTerminal; }
+  std::optional<std::int64_t> streamColumns(const std::ostream& /*stream*/) const override {
+    return streamTerminal ? columnsOfStream : std::nullopt;
+  }
 
   Timestamp time = kT0;
   mutable int clockReads = 0;
   mutable int terminalQueries = 0;
+  bool streamTerminal = false;
+  std::optional<std::int64_t> columnsOfStream;
 
  private:
   std::optional<std::int64_t> columns_;
 };
 
 // A clock that advances by a fixed step at every read, safe from any thread;
-// no terminal.
+// no terminal on standard output, and every stream a terminal of
+// `streamColumns` columns when that is given.
 class TickingSystem final : public detail::System {
  public:
-  explicit TickingSystem(std::chrono::nanoseconds step) : step_(step.count()) {}
+  explicit TickingSystem(std::chrono::nanoseconds step,
+                         std::optional<std::int64_t> streamColumns = std::nullopt)
+      : step_(step.count()), streamColumns_(streamColumns) {}
 
   Timestamp now() const override {
     return kT0 + std::chrono::nanoseconds{ticks_.fetch_add(step_, std::memory_order_relaxed)};
   }
   std::optional<std::int64_t> terminalColumns() const override { return std::nullopt; }
+  bool streamIsTerminal(const std::ostream& /*stream*/) const override {
+    return streamColumns_.has_value();
+  }
+  std::optional<std::int64_t> streamColumns(const std::ostream& /*stream*/) const override {
+    return streamColumns_;
+  }
 
  private:
   std::int64_t step_;
+  std::optional<std::int64_t> streamColumns_;
   mutable std::atomic<std::int64_t> ticks_{0};
+};
+
+// A string buffer whose writes all fail while `failing` is set.
+class SwitchableBuffer : public std::stringbuf {
+ public:
+  bool failing = false;
+
+ protected:
+  std::streamsize xsputn(const char* data, std::streamsize count) override {
+    return failing ? 0 : std::stringbuf::xsputn(data, count);
+  }
 };
 
 }  // namespace tallyline::testing

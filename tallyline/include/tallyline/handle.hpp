@@ -3,7 +3,8 @@
 // latest one under its lock, redraws the line in place at most as often as its
 // refresh rate allows (and always once the progress is complete), and ends the
 // line as its style says. The library has no threads or timers of its own: a
-// throttled progress is drawn only by a later update.
+// throttled progress is drawn only by a later update, or by finishing the bar
+// (finishProgressBar, or a ProgressBarGuard going out of scope).
 #pragma once
 
 #include <cstdint>
@@ -66,7 +67,8 @@ class LockedState {
 template <class S = std::monostate>
 class ProgressBar {
  public:
-  // The style of every render, its TerminalWidth already resolved.
+  // The style of every render, its TerminalWidth already resolved (a console
+  // bar on a terminal follows later resizes of it at every draw).
   const Style<S>& pbStyle() const noexcept { return shared_->style; }
   // The lock-protected state shared by all copies.
   LockedState<S>& pbStateMv() const noexcept { return shared_->state; }
@@ -82,13 +84,14 @@ class ProgressBar {
 
   struct Shared {
     Shared(Style<S> s, State<S> initial, double delay, Timestamp start, std::ostream& stream,
-           const detail::System& sys)
+           const detail::System& sys, std::shared_ptr<detail::ConsoleCore> console)
         : style(std::move(s)),
           state(std::move(initial)),
           throttle(delay),
           startTime(start),
           handle(stream),
-          system(sys) {}
+          system(sys),
+          drawer(std::move(console), style) {}
 
     const Style<S> style;
     LockedState<S> state;
@@ -96,6 +99,7 @@ class ProgressBar {
     const Timestamp startTime;
     std::ostream& handle;
     const detail::System& system;
+    detail::BarDrawer<S> drawer;  // guarded by the state's lock
   };
 
   explicit ProgressBar(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
@@ -107,12 +111,19 @@ namespace detail {
 
 // The one door to a bar's insides, for the operations below.
 struct ProgressBarAccess {
+  // A bar whose state starts at {initial, start}, after its first draw.
+  // `console` is the console that draws it, or null for a bar of its own.
   template <class S>
-  static ProgressBar<S> make(Style<S> style, State<S> initial, double refreshDelay,
-                             Timestamp startTime, std::ostream& stream, const System& system) {
+  static ProgressBar<S> make(Style<S> style, Progress<S> initial, double refreshDelay,
+                             Timestamp start, std::ostream& stream, const System& system,
+                             std::shared_ptr<ConsoleCore> console) {
     using Shared = typename ProgressBar<S>::Shared;
-    return ProgressBar<S>(std::make_shared<Shared>(std::move(style), std::move(initial),
-                                                   refreshDelay, startTime, stream, system));
+    auto shared = std::make_shared<Shared>(std::move(style), State<S>{std::move(initial), start},
+                                           refreshDelay, start, stream, system, std::move(console));
+    // Nobody else sees the bar yet: no lock.
+    shared->drawer.draw(stream, shared->style, shared->state.state_.stProgress,
+                        Timing{start, start}, false);
+    return ProgressBar<S>(std::move(shared));
   }
 
   template <class S, class F>
@@ -126,13 +137,27 @@ struct ProgressBarAccess {
     Progress<S> next = std::invoke(f, std::as_const(state.stProgress));
     const bool draws = shared.throttle.isDue(state.stRenderTime, now) || isComplete(next);
     if (draws) {
-      drawProgressBar(shared.handle, shared.style, next, Timing{shared.startTime, now});
+      shared.drawer.draw(shared.handle, shared.style, next, Timing{shared.startTime, now}, false);
+    } else {
+      shared.drawer.notePending();
     }
     // Reached only when f and any draw succeeded: a failure leaves the state as it was.
     state.stProgress = std::move(next);
     if (draws) {
       state.stRenderTime = now;
     }
+  }
+
+  template <class S>
+  static void finish(const ProgressBar<S>& bar) {
+    auto& shared = *bar.shared_;
+    const Timestamp now = shared.system.now();
+    std::lock_guard lock(shared.state.mutex_);
+    if (shared.drawer.finished()) return;
+    State<S>& state = shared.state.state_;
+    shared.drawer.draw(shared.handle, shared.style, state.stProgress, Timing{shared.startTime, now},
+                       true);
+    state.stRenderTime = now;
   }
 };
 
@@ -149,11 +174,9 @@ ProgressBar<S> hNewProgressBarOn(const System& system, std::ostream& stream, Sty
     }
   }
   const Timestamp start = system.now();
-  drawProgressBar(stream, style, initial, Timing{start, start});
   // A rate of 0 gives an infinite delay (only complete progress draws).
-  const double refreshDelay = 1.0 / refreshRate;
-  return ProgressBarAccess::make(std::move(style), State<S>{std::move(initial), start},
-                                 refreshDelay, start, stream, system);
+  return ProgressBarAccess::make(std::move(style), std::move(initial), 1.0 / refreshRate, start,
+                                 stream, system, nullptr);
 }
 
 }  // namespace detail
@@ -199,5 +222,40 @@ void incProgress(const ProgressBar<S>& bar, std::int64_t amount) {
     return Progress<S>{done, progress.progressTodo, progress.progressCustom};
   });
 }
+
+// Draws the bar's latest progress now, however recently it was drawn, and
+// ends its line: with the style's completion sequence when the progress is
+// complete, with a newline otherwise. Does nothing when the last draw already
+// ended the line and nothing was stored since, so finishing a bar that
+// completed on its own writes no second line. Later updates draw as before.
+// Throws what a label, an escape or the stream throws; the state stays then.
+template <class S>
+void finishProgressBar(const ProgressBar<S>& bar) {
+  detail::ProgressBarAccess::finish(bar);
+}
+
+// Finishes a bar when it goes out of scope, an exception unwinding past it
+// included, so the cursor never stays on the bar's line. A failure of that
+// last draw is swallowed (a destructor has no one to tell); call
+// finishProgressBar first to see it.
+template <class S = std::monostate>
+class ProgressBarGuard {
+ public:
+  explicit ProgressBarGuard(ProgressBar<S> bar) noexcept : bar_(std::move(bar)) {}
+  ProgressBarGuard(const ProgressBarGuard&) = delete;
+  ProgressBarGuard& operator=(const ProgressBarGuard&) = delete;
+  ~ProgressBarGuard() {
+    try {
+      finishProgressBar(bar_);
+    } catch (...) {  // NOLINT(bugprone-empty-catch): nowhere to report it
+    }
+  }
+
+  // The bar guarded.
+  const ProgressBar<S>& bar() const noexcept { return bar_; }
+
+ private:
+  ProgressBar<S> bar_;
+};
 
 }  // namespace tallyline

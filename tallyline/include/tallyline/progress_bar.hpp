@@ -1,9 +1,10 @@
 // tallyline: a thread-safe, throttled progress bar for text terminals. This
 // header is the whole library: records, labels, styles, the pure renderer,
-// the built-in labels and durations, and the progress bar handle.
+// the built-in labels and durations, the progress bar handle and the console.
 #pragma once
 
 #include <tallyline/builtin_labels.hpp>
+#include <tallyline/console.hpp>
 #include <tallyline/default_style.hpp>
 #include <tallyline/duration.hpp>
 #include <tallyline/handle.hpp>

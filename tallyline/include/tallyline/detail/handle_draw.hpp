@@ -1,12 +1,17 @@
-// tallyline/detail/handle_draw.hpp: the step a bar shares between creation and
-// update: drawing one line with its ending. Internal: not part of the public
-// interface.
+// tallyline/detail/handle_draw.hpp: drawing one line of a bar with its
+// ending, the step shared by creation, update and finishing, and what a bar
+// remembers of its last draw. Internal: not part of the public interface.
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include <tallyline/detail/console_core.hpp>
+#include <tallyline/detail/console_link.hpp>
 #include <tallyline/detail/handle_output.hpp>
 #include <tallyline/records.hpp>
 #include <tallyline/render.hpp>
@@ -15,23 +20,53 @@
 namespace tallyline::detail {
 
 // "\r" keeps the cursor on the line so the next render overwrites it; a
-// complete progress ends the line as the style says.
-template <class S>
-std::string_view lineEnding(const Style<S>& style, const Progress<S>& progress) noexcept {
-  if (!isComplete(progress)) {
-    return "\r";
-  }
-  return style.styleOnComplete == OnComplete::Clear ? std::string_view("\r\x1b[K")
-                                                    : std::string_view("\n");
+// complete progress ends the line as the style says, and finishing ends an
+// incomplete one with a newline.
+inline std::string_view lineEnding(OnComplete onComplete, bool complete, bool finishing) noexcept {
+  if (!complete) return finishing ? "\n" : "\r";
+  return onComplete == OnComplete::Clear ? std::string_view("\r\x1b[K") : std::string_view("\n");
 }
 
-// Renders, writes the line and its ending in one write, and flushes.
+// Draws a bar's lines, straight to its stream or through its console, from
+// one buffer reused by every draw. Guarded by the bar's lock.
 template <class S>
-void drawProgressBar(std::ostream& stream, const Style<S>& style, const Progress<S>& progress,
-                     const Timing& timing) {
-  std::string line;
-  renderProgressBarInto(line, style, progress, timing, lineEnding(style, progress));
-  writeAndFlush(stream, line);
-}
+class BarDrawer {
+ public:
+  // A console bar when `console` is set, otherwise a plain one.
+  BarDrawer(std::shared_ptr<ConsoleCore> console, const Style<S>& style) {
+    if (console) console_.emplace(std::move(console), style);
+  }
+
+  // Draws `progress` at `timing`; `finishing` ends the line even when the
+  // progress is incomplete. Throws what a label, an escape or the stream
+  // throws; what the bar remembers is unchanged then.
+  void draw(std::ostream& stream, const Style<S>& style, const Progress<S>& progress,
+            const Timing& timing, bool finishing) {
+    const bool complete = isComplete(progress);
+    if (console_) {
+      console_->draw(buffer_, style, progress, timing, finishing);
+    } else {
+      buffer_.clear();
+      renderProgressBarInto(buffer_, style, progress, timing,
+                            lineEnding(style.styleOnComplete, complete, finishing));
+      writeAndFlush(stream, buffer_);
+    }
+    ended_ = complete || finishing;
+    pending_ = false;
+  }
+
+  // A progress was stored without a draw.
+  void notePending() noexcept { pending_ = true; }
+
+  // Whether the last draw ended the line and shows the progress stored now,
+  // so that finishing has nothing left to do.
+  bool finished() const noexcept { return ended_ && !pending_; }
+
+ private:
+  std::string buffer_;
+  bool ended_ = false;
+  bool pending_ = false;
+  std::optional<ConsoleLink<S>> console_;
+};
 
 }  // namespace tallyline::detail

@@ -1,11 +1,12 @@
-// tallyline/detail/system_seam.hpp: the two platform facilities a progress bar
-// reaches outside the process (the wall clock and the terminal size), behind one
-// small interface so tests can fix time and the terminal exactly.
+// tallyline/detail/system_seam.hpp: the platform facilities a progress bar
+// reaches outside the process (the wall clock and what the terminals are),
+// behind one small interface so tests can fix time and the terminal exactly.
 // Internal: not part of the public interface.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 
 #include <tallyline/export.hpp>
 #include <tallyline/records.hpp>
@@ -13,7 +14,8 @@
 namespace tallyline::detail {
 
 // What a bar asks of the system. A bar keeps a pointer to the one it was made
-// with, so the instance must outlive every copy of the bar.
+// with, so the instance must outlive every copy of the bar. Every query may
+// be made from any thread at once.
 class System {
  public:
   // The UTC wall clock at nanosecond resolution.
@@ -21,6 +23,14 @@ class System {
   // The column count of the terminal on standard output, or nothing where
   // there is no terminal (or it reports no width).
   virtual std::optional<std::int64_t> terminalColumns() const = 0;
+  // Whether what is written to `stream` reaches a terminal. A system that
+  // knows no terminals answers no for every stream.
+  virtual bool streamIsTerminal(const std::ostream& /*stream*/) const { return false; }
+  // The column count of the terminal `stream` writes to, asked afresh at each
+  // call so a resize shows at once; nothing where there is none.
+  virtual std::optional<std::int64_t> streamColumns(const std::ostream& /*stream*/) const {
+    return std::nullopt;
+  }
 
  protected:
   System() = default;
@@ -29,7 +39,7 @@ class System {
   ~System() = default;
 };
 
-// The real clock and terminal, used by every public entry point.
+// The real clock and terminals, used by every public entry point.
 TALLYLINE_EXPORT const System& realSystem() noexcept;
 
 }  // namespace tallyline::detail

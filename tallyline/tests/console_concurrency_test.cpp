@@ -1,0 +1,154 @@
+// Four threads feeding three console bars and printing lines in between: no
+// update is lost, nothing is torn, and the end is the printed lines followed
+// by the three finished bars.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <tallyline/progress_bar.hpp>
+
+#include "console_screen.hpp"
+#include "handle_fake_system.hpp"
+
+namespace tallyline::testing {
+namespace {
+
+constexpr int kThreads = 4;
+constexpr int kBars = 3;
+constexpr std::int64_t kRounds = 3000;
+constexpr std::int64_t kTotal = kThreads * kRounds;
+constexpr std::int64_t kLogEvery = 1000;  // every thread logs before its last rounds
+
+Style<> barStyle(int index) {
+  Style<> style = defStyle;
+  style.stylePrefix = "bar " + std::to_string(index);
+  style.stylePostfix = exact;
+  style.styleWidth = ConstantWidth{40};
+  return style;
+}
+
+std::string logLine(int thread, std::int64_t round) {
+  return "log " + std::to_string(thread) + " " + std::to_string(round);
+}
+
+struct Mode {
+  const char* name;
+  std::optional<std::int64_t> terminalColumns;  // none: not a terminal
+};
+
+void PrintTo(const Mode& mode, std::ostream* os) { *os << mode.name; }
+
+class ConsoleConcurrencyTest : public ::testing::TestWithParam<Mode> {
+ protected:
+  // Runs the threads; returns everything written.
+  std::string run() {
+    // Every clock read moves 1 us on, the delay is 1 ms: the bars redraw now
+    // and then while the threads race.
+    TickingSystem system(1us, GetParam().terminalColumns);
+    std::ostringstream out;
+    const Console console = detail::ConsoleAccess::make(system, out, 2ms);
+    std::vector<ProgressBar<>> bars;
+    for (int b = 0; b < kBars; ++b) {
+      bars.push_back(console.newProgressBar(barStyle(b), 1000, Progress<>{0, kTotal, {}}));
+    }
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+      threads.emplace_back([&, t] {
+        for (std::int64_t i = 0; i < kRounds; ++i) {
+          if (i % kLogEvery == 0) console.println(logLine(t, i));
+          for (const ProgressBar<>& bar : bars) incProgress(bar, 1);
+        }
+      });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (const ProgressBar<>& bar : bars) {
+      EXPECT_EQ(bar.pbStateMv().read().stProgress.progressDone, kTotal);
+    }
+    return out.str();
+  }
+
+  static std::vector<std::string> expectedLogs() {
+    std::vector<std::string> logs;
+    for (int t = 0; t < kThreads; ++t) {
+      for (std::int64_t i = 0; i < kRounds; i += kLogEvery) logs.push_back(logLine(t, i));
+    }
+    std::sort(logs.begin(), logs.end());
+    return logs;
+  }
+
+  // Checks that every line is a whole log line or a whole rendering of a bar,
+  // each bar's never going back; returns the bars' lines in order.
+  static std::array<std::vector<std::int64_t>, kBars> checkLines(const std::string& text) {
+    std::array<std::vector<std::int64_t>, kBars> drawn;
+    const std::regex barLine("bar ([0-9]) .* +([0-9]+)/[0-9]+");
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+      std::smatch match;
+      if (!std::regex_match(line, match, barLine)) {
+        EXPECT_TRUE(std::regex_match(line, std::regex("log [0-9] [0-9]+"))) << "torn: " << line;
+        continue;
+      }
+      const int bar = std::stoi(match[1]);
+      const std::int64_t done = std::stoll(match[2]);
+      EXPECT_EQ(line, renderProgressBar(barStyle(bar), Progress<>{done, kTotal, {}}, {}));
+      if (!drawn[bar].empty()) {
+        EXPECT_GE(done, drawn[bar].back()) << "bar " << bar;
+      }
+      drawn[bar].push_back(done);
+    }
+    return drawn;
+  }
+};
+
+TEST_P(ConsoleConcurrencyTest, LosesNoUpdateAndEndsWithTheLogsAboveTheFinishedBars) {
+  const std::string text = run();
+
+  if (GetParam().terminalColumns) {
+    Screen screen;
+    screen.feed(text);
+    std::vector<std::string> rows = screen.rows();
+    ASSERT_EQ(rows.size(), expectedLogs().size() + kBars);
+    for (int b = 0; b < kBars; ++b) {
+      EXPECT_EQ(rows[rows.size() - kBars + b],
+                renderProgressBar(barStyle(b), Progress<>{kTotal, kTotal, {}}, {}));
+    }
+    rows.resize(rows.size() - kBars);
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, expectedLogs());
+    // Strip the redraws' cursor movement to see the lines themselves.
+    const auto drawn =
+        checkLines(std::regex_replace(text, std::regex("\x1b\\[[0-9]+A\x1b\\[J"), ""));
+    for (const auto& lines : drawn) EXPECT_GT(lines.size(), 2u) << "no redraw while racing";
+    return;
+  }
+
+  EXPECT_EQ(text.find_first_of("\r\x1b"), std::string::npos);
+  const auto drawn = checkLines(text);
+  for (int b = 0; b < kBars; ++b) {
+    SCOPED_TRACE(b);
+    ASSERT_FALSE(drawn[b].empty());
+    EXPECT_EQ(drawn[b].front(), 0);
+    EXPECT_EQ(std::count(drawn[b].begin(), drawn[b].end(), kTotal), 1);
+    EXPECT_EQ(drawn[b].back(), kTotal);
+    EXPECT_GT(drawn[b].size(), 2u) << "no line while racing";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Streams, ConsoleConcurrencyTest,
+                         ::testing::Values(Mode{"terminal", 40}, Mode{"plain", std::nullopt}),
+                         [](const ::testing::TestParamInfo<Mode>& mode) {
+                           return std::string(mode.param.name);
+                         });
+
+}  // namespace
+}  // namespace tallyline::testing
