@@ -1,16 +1,21 @@
 // An update that does not draw, against its floor: one wall-clock read plus
 // one uncontended lock and unlock. Single-threaded and with 8 threads on one
-// bar (the baseline's threads each lock their own mutex).
+// bar (the baseline's threads each lock their own mutex); for a bar of its
+// own and for a console's bar. Then updates that draw, which must allocate
+// at most once each (global operator new is counted, allocation_count.cpp).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdint>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <streambuf>
 
 #include <tallyline/progress_bar.hpp>
+
+#include "allocation_count.hpp"
 
 namespace {
 
@@ -21,14 +26,44 @@ class DiscardBuffer : public std::streambuf {
   int_type overflow(int_type ch) override { return traits_type::not_eof(ch); }
 };
 
-// Rate 0 and a total no update reaches: no update ever draws.
-const tallyline::ProgressBar<>& quietBar() {
+std::ostream& discardStream() {
   static DiscardBuffer buffer;
   static std::ostream stream(&buffer);
-  static const tallyline::ProgressBar<> bar = tallyline::hNewProgressBar(
-      stream, tallyline::defStyle, 0,
-      tallyline::Progress<>{0, std::numeric_limits<std::int64_t>::max(), {}});
+  return stream;
+}
+
+constexpr tallyline::Progress<> kNeverComplete{0, std::numeric_limits<std::int64_t>::max(), {}};
+constexpr double kEveryUpdate = std::numeric_limits<double>::infinity();
+
+// Rate 0 and a total no update reaches: no update ever draws.
+const tallyline::ProgressBar<>& quietBar() {
+  static const tallyline::ProgressBar<> bar =
+      tallyline::hNewProgressBar(discardStream(), tallyline::defStyle, 0, kNeverComplete);
   return bar;
+}
+
+const tallyline::ProgressBar<>& quietConsoleBar() {
+  static const tallyline::Console console(discardStream());
+  static const tallyline::ProgressBar<> bar =
+      console.newProgressBar(tallyline::defStyle, 0, kNeverComplete);
+  return bar;
+}
+
+// The real clock, and every stream a terminal of 80 columns.
+class EightyColumnTerminal final : public tallyline::detail::System {
+ public:
+  tallyline::Timestamp now() const override { return tallyline::detail::realSystem().now(); }
+  std::optional<std::int64_t> terminalColumns() const override { return 80; }
+  bool streamIsTerminal(const std::ostream& /*stream*/) const override { return true; }
+  std::optional<std::int64_t> streamColumns(const std::ostream& /*stream*/) const override {
+    return 80;
+  }
+};
+
+void reportAllocations(benchmark::State& state, std::size_t before) {
+  state.counters["allocs_per_iter"] =
+      static_cast<double>(tallyline::bench::allocationCount() - before) /
+      static_cast<double>(state.iterations());
 }
 
 void BM_BaselineClockAndUncontendedLock(benchmark::State& state) {
@@ -62,5 +97,41 @@ void BM_IncProgressWithoutDraw(benchmark::State& state) {
 }
 BENCHMARK(BM_IncProgressWithoutDraw);
 BENCHMARK(BM_IncProgressWithoutDraw)->Threads(8)->UseRealTime();
+
+void BM_ConsoleIncProgressWithoutDraw(benchmark::State& state) {
+  const tallyline::ProgressBar<>& bar = quietConsoleBar();
+  for (auto _ : state) tallyline::incProgress(bar, 1);
+}
+BENCHMARK(BM_ConsoleIncProgressWithoutDraw);
+BENCHMARK(BM_ConsoleIncProgressWithoutDraw)->Threads(8)->UseRealTime();
+
+// Every update draws an 80-column defStyle line: render, write, flush.
+void BM_IncProgressDrawing(benchmark::State& state) {
+  tallyline::Style<> style = tallyline::defStyle;
+  style.styleWidth = tallyline::ConstantWidth{80};
+  const tallyline::ProgressBar<> bar =
+      tallyline::hNewProgressBar(discardStream(), style, kEveryUpdate, kNeverComplete);
+  const std::size_t before = tallyline::bench::allocationCount();
+  for (auto _ : state) tallyline::incProgress(bar, 1);
+  reportAllocations(state, before);
+}
+BENCHMARK(BM_IncProgressDrawing);
+
+// The same on a console's terminal, below two other bars: each draw writes
+// all three lines again.
+void BM_ConsoleIncProgressDrawing(benchmark::State& state) {
+  static const EightyColumnTerminal terminal;
+  const tallyline::Console console =
+      tallyline::detail::ConsoleAccess::make(terminal, discardStream());
+  const tallyline::Progress<> half{50, 100, {}};
+  const tallyline::ProgressBar<> first = console.newProgressBar(tallyline::defStyle, 0, half);
+  const tallyline::ProgressBar<> second = console.newProgressBar(tallyline::defStyle, 0, half);
+  const tallyline::ProgressBar<> bar =
+      console.newProgressBar(tallyline::defStyle, kEveryUpdate, kNeverComplete);
+  const std::size_t before = tallyline::bench::allocationCount();
+  for (auto _ : state) tallyline::incProgress(bar, 1);
+  reportAllocations(state, before);
+}
+BENCHMARK(BM_ConsoleIncProgressDrawing);
 
 }  // namespace

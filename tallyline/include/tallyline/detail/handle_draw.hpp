@@ -39,9 +39,10 @@ class BarDrawer {
 
   // Draws `progress` at `timing`; `finishing` ends the line even when the
   // progress is incomplete. Throws what a label, an escape or the stream
-  // throws; what the bar remembers is unchanged then.
-  void draw(std::ostream& stream, const Style<S>& style, const Progress<S>& progress,
-            const Timing& timing, bool finishing) {
+  // throws; what the bar remembers is unchanged then. Kept out of line so
+  // that an update which does not draw stays a short function.
+  [[gnu::noinline]] void draw(std::ostream& stream, const Style<S>& style,
+                              const Progress<S>& progress, const Timing& timing, bool finishing) {
     const bool complete = isComplete(progress);
     if (console_) {
       console_->draw(buffer_, style, progress, timing, finishing);
