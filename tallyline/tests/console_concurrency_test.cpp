@@ -8,9 +8,9 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -23,12 +23,12 @@ namespace tallyline::testing {
 namespace {
 
 constexpr int kThreads = 4;
-constexpr int kBars = 3;
+constexpr std::size_t kBars = 3;
 constexpr std::int64_t kRounds = 3000;
 constexpr std::int64_t kTotal = kThreads * kRounds;
 constexpr std::int64_t kLogEvery = 1000;  // every thread logs before its last rounds
 
-Style<> barStyle(int index) {
+Style<> barStyle(std::size_t index) {
   Style<> style = defStyle;
   style.stylePrefix = "bar " + std::to_string(index);
   style.stylePostfix = exact;
@@ -57,7 +57,7 @@ class ConsoleConcurrencyTest : public ::testing::TestWithParam<Mode> {
     std::ostringstream out;
     const Console console = detail::ConsoleAccess::make(system, out, 2ms);
     std::vector<ProgressBar<>> bars;
-    for (int b = 0; b < kBars; ++b) {
+    for (std::size_t b = 0; b < kBars; ++b) {
       bars.push_back(console.newProgressBar(barStyle(b), 1000, Progress<>{0, kTotal, {}}));
     }
     std::vector<std::thread> threads;
@@ -88,18 +88,23 @@ class ConsoleConcurrencyTest : public ::testing::TestWithParam<Mode> {
   // Checks that every line is a whole log line or a whole rendering of a bar,
   // each bar's never going back; returns the bars' lines in order.
   static std::array<std::vector<std::int64_t>, kBars> checkLines(const std::string& text) {
+    const std::vector<std::string> logs = expectedLogs();
     std::array<std::vector<std::int64_t>, kBars> drawn;
-    const std::regex barLine("bar ([0-9]) .* +([0-9]+)/[0-9]+");
     std::istringstream lines(text);
     std::string line;
     while (std::getline(lines, line)) {
-      std::smatch match;
-      if (!std::regex_match(line, match, barLine)) {
-        EXPECT_TRUE(std::regex_match(line, std::regex("log [0-9] [0-9]+"))) << "torn: " << line;
+      const std::size_t slash = line.rfind('/');
+      if (line.rfind("bar ", 0) != 0 || line.size() < 5 || slash == std::string::npos) {
+        EXPECT_TRUE(std::binary_search(logs.begin(), logs.end(), line)) << "torn: " << line;
         continue;
       }
-      const int bar = std::stoi(match[1]);
-      const std::int64_t done = std::stoll(match[2]);
+      const auto bar = static_cast<std::size_t>(line[4] - '0');
+      if (bar >= kBars) {
+        ADD_FAILURE() << "no such bar: " << line;
+        continue;
+      }
+      const std::size_t digits = line.find_last_of(' ', slash) + 1;
+      const std::int64_t done = std::stoll(line.substr(digits, slash - digits));
       EXPECT_EQ(line, renderProgressBar(barStyle(bar), Progress<>{done, kTotal, {}}, {}));
       if (!drawn[bar].empty()) {
         EXPECT_GE(done, drawn[bar].back()) << "bar " << bar;
@@ -107,6 +112,26 @@ class ConsoleConcurrencyTest : public ::testing::TestWithParam<Mode> {
       drawn[bar].push_back(done);
     }
     return drawn;
+  }
+
+  // The text without the redraws' cursor movement ("ESC [ n A ESC [ J").
+  static std::string withoutRedraws(const std::string& text) {
+    std::string out;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+      const std::size_t escape = text.find('\x1b', pos);
+      out.append(text, pos, escape - pos);
+      if (escape == std::string::npos) break;
+      pos = text.find("A\x1b[J", escape);
+      const std::string_view up = std::string_view(text).substr(escape, pos - escape);
+      if (pos == std::string::npos || up.size() < 3 || up.substr(0, 2) != "\x1b[" ||
+          up.find_first_not_of("0123456789", 2) != std::string_view::npos) {
+        ADD_FAILURE() << "not a redraw at byte " << escape;
+        break;
+      }
+      pos += 4;
+    }
+    return out;
   }
 };
 
@@ -118,23 +143,21 @@ TEST_P(ConsoleConcurrencyTest, LosesNoUpdateAndEndsWithTheLogsAboveTheFinishedBa
     screen.feed(text);
     std::vector<std::string> rows = screen.rows();
     ASSERT_EQ(rows.size(), expectedLogs().size() + kBars);
-    for (int b = 0; b < kBars; ++b) {
+    for (std::size_t b = 0; b < kBars; ++b) {
       EXPECT_EQ(rows[rows.size() - kBars + b],
                 renderProgressBar(barStyle(b), Progress<>{kTotal, kTotal, {}}, {}));
     }
     rows.resize(rows.size() - kBars);
     std::sort(rows.begin(), rows.end());
     EXPECT_EQ(rows, expectedLogs());
-    // Strip the redraws' cursor movement to see the lines themselves.
-    const auto drawn =
-        checkLines(std::regex_replace(text, std::regex("\x1b\\[[0-9]+A\x1b\\[J"), ""));
+    const auto drawn = checkLines(withoutRedraws(text));
     for (const auto& lines : drawn) EXPECT_GT(lines.size(), 2u) << "no redraw while racing";
     return;
   }
 
   EXPECT_EQ(text.find_first_of("\r\x1b"), std::string::npos);
   const auto drawn = checkLines(text);
-  for (int b = 0; b < kBars; ++b) {
+  for (std::size_t b = 0; b < kBars; ++b) {
     SCOPED_TRACE(b);
     ASSERT_FALSE(drawn[b].empty());
     EXPECT_EQ(drawn[b].front(), 0);

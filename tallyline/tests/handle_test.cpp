@@ -303,17 +303,22 @@ TEST(HandleOrdering, TheClockIsReadBeforeTheLockIsTaken) {
   const ProgressBar<> bar = detail::hNewProgressBarOn(system, out, style, 10, Progress<>{0, 4, {}});
 
   bool secondReadWhileLocked = false;
+  bool firstHoldsTheLock = false;
   std::thread first([&] {
     updateProgress(bar, [&](const Progress<>& progress) {
       std::unique_lock lock(system.mutex);
+      firstHoldsTheLock = true;
+      system.changed.notify_all();
       // Generous bound so a faulty order fails instead of hanging the suite.
       secondReadWhileLocked = system.changed.wait_for(lock, 30s, [&] { return system.reads == 3; });
       return Progress<>{progress.progressDone + 1, progress.progressTodo, {}};
     });
   });
   {
+    // f runs under the bar's lock: once it has started, the second update
+    // cannot take the lock first.
     std::unique_lock lock(system.mutex);
-    system.changed.wait(lock, [&] { return system.reads == 2; });
+    system.changed.wait(lock, [&] { return firstHoldsTheLock; });
   }
   std::thread second([&] { incProgress(bar, 1); });
   first.join();
