@@ -180,9 +180,13 @@ endfunction()
 # A pair of compile checks over one snippet SOURCE. Compiled as it stands it
 # must compile (ctest NAME.compiles), so a broken include cannot pass as a
 # rejection; compiled with QUARTET_REJECT defined it must fail (ctest
-# NAME.rejected), and its diagnostics must match DIAGNOSTIC when given.
+# NAME.rejected), and its diagnostics must match DIAGNOSTIC when given. The
+# first line that reports an error must match FIRST_ERROR, and each regex of
+# NEAR must match that line or one of the few after it. REJECT_STANDARD is the
+# language standard of the rejected compile (default 20).
 function(quartet_add_compile_check name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "SOURCE;DIAGNOSTIC" "LIBS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "SOURCE;DIAGNOSTIC;FIRST_ERROR;REJECT_STANDARD"
+    "LIBS;NEAR")
   # Never built: it only carries the snippet's usage requirements.
   set(carrier ${name}_compile_check)
   add_library(${carrier} OBJECT EXCLUDE_FROM_ALL ${arg_SOURCE})
@@ -196,8 +200,13 @@ function(quartet_add_compile_check name)
     "-DDEFINES=$<JOIN:$<TARGET_PROPERTY:${carrier},COMPILE_DEFINITIONS>,|>")
   add_test(NAME ${name}.compiles
     COMMAND ${CMAKE_COMMAND} ${common} -DREJECT=OFF -P ${QUARTET_CMAKE_DIR}/compile-check.cmake)
+  if(NOT arg_REJECT_STANDARD)
+    set(arg_REJECT_STANDARD 20)
+  endif()
+  list(JOIN arg_NEAR "@@" near)
   add_test(NAME ${name}.rejected
-    COMMAND ${CMAKE_COMMAND} ${common} -DREJECT=ON "-DDIAGNOSTIC=${arg_DIAGNOSTIC}"
+    COMMAND ${CMAKE_COMMAND} ${common} -DREJECT=ON -DSTANDARD=${arg_REJECT_STANDARD}
+      "-DDIAGNOSTIC=${arg_DIAGNOSTIC}" "-DFIRST_ERROR=${arg_FIRST_ERROR}" "-DNEAR=${near}"
       -P ${QUARTET_CMAKE_DIR}/compile-check.cmake)
   set_tests_properties(${name}.compiles ${name}.rejected PROPERTIES LABELS compile-check)
 endfunction()

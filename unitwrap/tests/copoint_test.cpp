@@ -24,6 +24,7 @@ struct FieldMeta {};
 TEST(CopointTuples, YieldTheLastComponent) {
   runCases({
       {"pair", [] { EXPECT_EQ(copoint(std::pair(1, x)), x); }},
+      {"tuple of two", [] { EXPECT_EQ(copoint(std::tuple(1, x)), x); }},
       {"triple", [] { EXPECT_EQ(copoint(std::tuple(1, 2.0, x)), x); }},
       {"quadruple", [] { EXPECT_EQ(copoint(std::tuple(x, 1, 2.0, std::string("last"))), "last"); }},
       {"Arg",

@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,7 @@ static_assert(!Pointed<generics::U1<>>);  // the plain view has no element
 
 // A default value.
 static_assert(Pointed<std::pair<Seed, int>> && !Pointed<std::pair<NoDefault, int>>);
+static_assert(Pointed<std::tuple<Seed, int>> && !Pointed<std::tuple<NoDefault, int>>);
 static_assert(Pointed<algebra::Arg<int, int>> && !Pointed<algebra::Arg<NoDefault, int>>);
 static_assert(Pointed<functors::Const<int, int>> && !Pointed<functors::Const<NoDefault, int>>);
 static_assert(Pointed<functors::Constant<int, int>> &&

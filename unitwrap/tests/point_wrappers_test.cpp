@@ -1,6 +1,7 @@
 // point for single-value wrappers, pairs, and the types that carry no
 // element.
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -39,6 +40,8 @@ TEST(PointWrappers, PairsTakeTheDefaultFirst) {
        [] { EXPECT_EQ((point<std::pair<int, std::string>>(x)), std::pair(0, x)); }},
       {"pair, specialised default",
        [] { EXPECT_EQ((point<std::pair<Seed, std::string>>(x)), std::pair(Seed{42}, x)); }},
+      {"tuple of two, as a pair",
+       [] { EXPECT_EQ((point<std::tuple<Seed, std::string>>(x)), std::tuple(Seed{42}, x)); }},
       {"Arg",
        [] {
          const auto arg = point<algebra::Arg<Seed, std::string>>(x);

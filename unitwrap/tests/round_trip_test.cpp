@@ -1,6 +1,7 @@
 // copoint(point<T>(x)) == x for every type served by both sides.
 #include <functional>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -22,8 +23,8 @@ template <class T>
 class RoundTrip : public ::testing::Test {};
 
 using BothSides = ::testing::Types<
-    std::pair<Seed, S>, algebra::Arg<int, S>, std::function<S(int)>, functors::NonEmpty<S>,
-    functors::Tree<S>, functors::Lift<functors::Identity, S>,
+    std::pair<Seed, S>, std::tuple<Seed, S>, algebra::Arg<int, S>, std::function<S(int)>,
+    functors::NonEmpty<S>, functors::Tree<S>, functors::Lift<functors::Identity, S>,
     functors::MaybeApply<functors::Identity, S>, functors::Identity<S>, algebra::Dual<S>,
     algebra::Sum<S>, algebra::Product<S>, algebra::First<S>, algebra::Last<S>, algebra::Max<S>,
     algebra::Min<S>, algebra::WrappedMonoid<S>, functors::Tagged<Tag, S>, generics::Par1<S>,

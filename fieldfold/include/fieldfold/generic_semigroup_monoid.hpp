@@ -2,7 +2,9 @@
 //
 // `GenericSemigroupMonoid<A>`: a wrapper that gives the record A the
 // semigroup and monoid implementations of gmappend and gmempty. It holds
-// exactly one A and nothing else, so it has A's size and layout.
+// exactly one A and nothing else, so it has A's size and layout. For a record
+// that cannot be served, every operation that needs them fails the build with
+// the reason gmappend and gmempty give.
 
 #pragma once
 
@@ -18,6 +20,12 @@ template <class A>
 struct GenericSemigroupMonoid {
   A getGenericSemigroupMonoid;
   friend bool operator==(const GenericSemigroupMonoid&, const GenericSemigroupMonoid&) = default;
+
+  // Found by argument-dependent lookup: `combine(x, y)`, as algebra::combine.
+  friend constexpr GenericSemigroupMonoid combine(const GenericSemigroupMonoid& x,
+                                                  const GenericSemigroupMonoid& y) {
+    return algebra::combine(x, y);
+  }
 };
 
 template <class A>
@@ -27,19 +35,26 @@ GenericSemigroupMonoid(A) -> GenericSemigroupMonoid<A>;
 
 namespace algebra {
 
-template <fieldfold::GenericSemigroup A>
+template <class A>
 struct SemigroupImpl<fieldfold::GenericSemigroupMonoid<A>> {
   static constexpr fieldfold::GenericSemigroupMonoid<A> combine(
       const fieldfold::GenericSemigroupMonoid<A>& x,
-      const fieldfold::GenericSemigroupMonoid<A>& y) {
+      const fieldfold::GenericSemigroupMonoid<A>& y) requires fieldfold::GenericSemigroup<A> {
     return {fieldfold::gmappend(x.getGenericSemigroupMonoid, y.getGenericSemigroupMonoid)};
+  }
+  static void reject() requires(!fieldfold::GenericSemigroup<A>) {
+    (void)fieldfold::detail::rejectCombine<A>();
   }
 };
 
-template <fieldfold::GenericMonoid A>
+template <class A>
 struct MonoidImpl<fieldfold::GenericSemigroupMonoid<A>> {
-  static constexpr fieldfold::GenericSemigroupMonoid<A> mempty() {
+  static constexpr fieldfold::GenericSemigroupMonoid<A> mempty() requires
+      fieldfold::GenericMonoid<A> {
     return {fieldfold::gmempty<A>()};
+  }
+  static void reject() requires(!fieldfold::GenericMonoid<A>) {
+    (void)fieldfold::detail::rejectIdentity<A>();
   }
 };
 

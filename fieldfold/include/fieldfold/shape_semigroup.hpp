@@ -3,12 +3,15 @@
 // `GSemigroup` and `GMonoid`: combine and identity per representation shape.
 // V1, U1, K1, M1 and Prod1 have implementations; no other shape has, so a
 // representation holding a choice between alternatives (Sum1) has neither.
+// A field (K1) combines with its type's own semigroup or, for a record type
+// of which nothing else declares a semigroup, field by field.
 
 #pragma once
 
 #include <concepts>
 
 #include <algebra/algebra.hpp>
+#include <generics/generic.hpp>
 #include <generics/shapes.hpp>
 
 namespace fieldfold {
@@ -32,6 +35,39 @@ template <class S>
 concept GMonoid = GSemigroup<S> && requires {
   { GMonoidImpl<S>::gmempty_() } -> std::same_as<S>;
 };
+
+// A has a representation whose shapes have GSemigroup.
+template <class A>
+concept GenericSemigroup = generics::Representable<A> && GSemigroup<generics::Rep<A>>;
+
+// A has a representation whose shapes have GMonoid.
+template <class A>
+concept GenericMonoid = generics::Representable<A> && GMonoid<generics::Rep<A>>;
+
+// A record field of type C is combined field by field: nothing declares a
+// semigroup for C, and its own representation has one.
+template <class C>
+concept NestedRecord = !algebra::SemigroupSpecialised<C> && GenericSemigroup<C>;
+
+// A field of type C combines: with C's own semigroup, or as a nested record.
+template <class C>
+concept FieldSemigroup = algebra::Semigroup<C> || NestedRecord<C>;
+
+// A field of type C has an identity: C's own, or a nested record's.
+template <class C>
+concept FieldMonoid = algebra::Monoid<C> ||(NestedRecord<C>&& GenericMonoid<C>);
+
+namespace detail {
+
+// A field's combine and identity, by its own semigroup or as a nested record
+// (record_semigroup.hpp).
+template <class C>
+constexpr C combineField(const C& l, const C& r);
+
+template <class C>
+constexpr C emptyField();
+
+}  // namespace detail
 
 // The field-wise combine of two values of the shape S (l on the left).
 template <GSemigroup S>
@@ -64,17 +100,17 @@ struct GMonoidImpl<generics::U1<P>> {
   static constexpr generics::U1<P> gmempty_() { return {}; }
 };
 
-template <algebra::Semigroup C, class P>
+template <FieldSemigroup C, class P>
 struct GSemigroupImpl<generics::K1<C, P>> {
   using Shape = generics::K1<C, P>;
   static constexpr Shape gmappend_(const Shape& l, const Shape& r) {
-    return {algebra::combine<C>(l.unK1, r.unK1)};
+    return {detail::combineField(l.unK1, r.unK1)};
   }
 };
 
-template <algebra::Monoid C, class P>
+template <FieldMonoid C, class P>
 struct GMonoidImpl<generics::K1<C, P>> {
-  static constexpr generics::K1<C, P> gmempty_() { return {algebra::mempty<C>()}; }
+  static constexpr generics::K1<C, P> gmempty_() { return {detail::emptyField<C>()}; }
 };
 
 template <class Meta, GSemigroup F>

@@ -3,15 +3,26 @@
 
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+// Outside namespace algebra, with no using-declaration in sight: only
+// argument-dependent lookup can find combine.
+template <class T>
+T combineUnqualified(const T& a, const T& b) {
+  return combine(a, b);
+}
 
 namespace {
 
@@ -23,6 +34,60 @@ TEST(AlgebraInstancesTest, ContainersConcatenate) {
   EXPECT_EQ(mempty<std::string>(), "");
   EXPECT_EQ(combine(std::vector<int>{1, 2}, std::vector<int>{3}), (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(mempty<std::vector<int>>(), std::vector<int>{});
+}
+
+// Union; on a key both hold, the left entry stays.
+template <class Map>
+void expectLeftBiasedUnion() {
+  const Map left{{1, "a"}, {2, "b"}};
+  const Map right{{2, "x"}, {3, "c"}};
+  EXPECT_EQ(combine(left, right), (Map{{1, "a"}, {2, "b"}, {3, "c"}}));
+  EXPECT_EQ(combine(right, left), (Map{{1, "a"}, {2, "x"}, {3, "c"}}));
+  EXPECT_EQ(combine(mempty<Map>(), left), left);
+  EXPECT_EQ(combine(left, mempty<Map>()), left);
+}
+
+TEST(AlgebraInstancesTest, SetsAndMapsUnite) {
+  EXPECT_EQ(combine(std::set<int>{1, 2}, std::set<int>{2, 3}), (std::set<int>{1, 2, 3}));
+  EXPECT_EQ(mempty<std::set<int>>(), std::set<int>{});
+  EXPECT_EQ(combine(std::unordered_set<int>{1}, std::unordered_set<int>{1, 4}),
+            (std::unordered_set<int>{1, 4}));
+  EXPECT_EQ(mempty<std::unordered_set<int>>(), std::unordered_set<int>{});
+  {
+    SCOPED_TRACE("map");
+    expectLeftBiasedUnion<std::map<int, std::string>>();
+  }
+  {
+    SCOPED_TRACE("unordered_map");
+    expectLeftBiasedUnion<std::unordered_map<int, std::string>>();
+  }
+}
+
+// Unqualified combine finds the wrappers' semigroups, monoid::First and
+// monoid::Last included.
+TEST(AlgebraInstancesTest, CombineFoundByArgumentDependentLookup) {
+  EXPECT_EQ(::combineUnqualified(algebra::Sum<int>{1}, algebra::Sum<int>{2}), algebra::Sum<int>{3});
+  EXPECT_EQ(::combineUnqualified(algebra::Product<int>{2}, algebra::Product<int>{3}),
+            algebra::Product<int>{6});
+  EXPECT_EQ(::combineUnqualified(algebra::Min<int>{2}, algebra::Min<int>{1}), algebra::Min<int>{1});
+  EXPECT_EQ(::combineUnqualified(algebra::Max<int>{2}, algebra::Max<int>{1}), algebra::Max<int>{2});
+  EXPECT_EQ(::combineUnqualified(algebra::First<int>{1}, algebra::First<int>{2}),
+            algebra::First<int>{1});
+  EXPECT_EQ(::combineUnqualified(algebra::Last<int>{1}, algebra::Last<int>{2}),
+            algebra::Last<int>{2});
+  EXPECT_EQ(::combineUnqualified(algebra::monoid::First<int>{std::nullopt},
+                                 algebra::monoid::First<int>{2}),
+            algebra::monoid::First<int>{2});
+  EXPECT_EQ(
+      ::combineUnqualified(algebra::monoid::Last<int>{1}, algebra::monoid::Last<int>{std::nullopt}),
+      algebra::monoid::Last<int>{1});
+  EXPECT_EQ(::combineUnqualified(algebra::Dual<std::string>{"a"}, algebra::Dual<std::string>{"b"}),
+            algebra::Dual<std::string>{"ba"});
+  EXPECT_EQ(::combineUnqualified(algebra::WrappedMonoid<std::string>{"a"},
+                                 algebra::WrappedMonoid<std::string>{"b"}),
+            algebra::WrappedMonoid<std::string>{"ab"});
+  const algebra::Endo<int> addOne{[](int x) { return x + 1; }};
+  EXPECT_EQ(::combineUnqualified(addOne, addOne).appEndo(0), 2);
 }
 
 TEST(AlgebraInstancesTest, OptionalCombinesPresentValues) {
@@ -142,6 +207,11 @@ TEST(AlgebraInstancesTest, RejectsWhatHasNoImplementation) {
   static_assert(!algebra::Semigroup<std::tuple<std::string, int>>);
   static_assert(!algebra::Semigroup<algebra::WrappedMonoid<algebra::First<int>>>);
   static_assert(!algebra::Monoid<algebra::Dual<algebra::Last<int>>>);
+  // The wrappers declare their semigroup even where it does not apply, so
+  // that nothing lends them one of their field's.
+  static_assert(algebra::SemigroupSpecialised<algebra::Sum<std::string>>);
+  static_assert(algebra::SemigroupSpecialised<algebra::Max<Unordered>>);
+  static_assert(!algebra::SemigroupSpecialised<int>);
 }
 
 }  // namespace

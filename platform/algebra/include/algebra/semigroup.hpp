@@ -17,9 +17,14 @@
 namespace algebra {
 
 // Specialise with `static T combine(const T&, const T&)`, which must be
-// associative.
+// associative. A specialisation may leave combine out (or constrain it away)
+// for some T and give `static void reject()` instead, which fails the build
+// with a message saying why T has no semigroup; every operation that needs one
+// calls it. The primary template alone carries `Unspecialised`.
 template <class T>
-struct SemigroupImpl {};
+struct SemigroupImpl {
+  using Unspecialised = void;
+};
 
 // T has a semigroup implementation.
 template <class T>
@@ -27,11 +32,51 @@ concept Semigroup = requires(const T& a, const T& b) {
   { SemigroupImpl<T>::combine(a, b) } -> std::same_as<T>;
 };
 
+// Someone has declared T's semigroup, whether or not it applies to T: a
+// specialisation of SemigroupImpl covers T.
+template <class T>
+concept SemigroupSpecialised = !requires {
+  typename SemigroupImpl<T>::Unspecialised;
+};
+
+namespace detail {
+
+// Never defined: stands for the result of an operation whose build has failed.
+template <class T>
+T unbuilt();
+
+// The build stops here when an operation needs a semigroup of T and T has none.
+template <class T>
+struct TypeWithoutSemigroup {
+  static_assert(Semigroup<T>,
+                "algebra: the type has no semigroup: choose one through a wrapper (algebra::Sum, "
+                "Product, Min, Max, First, Last) or specialise algebra::SemigroupImpl for it");
+};
+
+// Fails the build for T without a semigroup, with T's own reason where its
+// SemigroupImpl gives one.
+template <class T>
+T rejectSemigroup() {
+  if constexpr (requires { SemigroupImpl<T>::reject(); }) {
+    SemigroupImpl<T>::reject();
+  } else {
+    (void)TypeWithoutSemigroup<T>{};
+  }
+  return unbuilt<T>();
+}
+
+}  // namespace detail
+
 // The semigroup combine of a and b (a on the left).
 template <Semigroup T>
 constexpr T combine(const T& a, const T& b) {
   return SemigroupImpl<T>::combine(a, b);
 }
+
+// Each operation of this layer has a second overload for the types without
+// the implementation it needs: it only fails the build, saying why.
+template <class T>
+requires(!Semigroup<T>) T combine(const T&, const T&) { return detail::rejectSemigroup<T>(); }
 
 // A sequence of at least one value.
 template <class T>
@@ -58,6 +103,9 @@ constexpr T sconcat(const NonEmpty<T>& xs) {
   return combine(xs.head, acc);
 }
 
+template <class T>
+requires(!Semigroup<T>) T sconcat(const NonEmpty<T>&) { return detail::rejectSemigroup<T>(); }
+
 // x combined with itself n times, by repeated squaring (about 2 log2 n
 // combines). Throws std::invalid_argument for n below 1.
 template <std::integral N, Semigroup T>
@@ -83,8 +131,11 @@ constexpr T stimesDefault(N n, const T& x) {
   return acc;
 }
 
+template <std::integral N, class T>
+requires(!Semigroup<T>) T stimesDefault(N, const T&) { return detail::rejectSemigroup<T>(); }
+
 // x combined with itself n times; see stimesDefault.
-template <std::integral N, Semigroup T>
+template <std::integral N, class T>
 constexpr T stimes(N n, const T& x) {
   return stimesDefault(n, x);
 }

@@ -2,15 +2,20 @@
 //
 // Semigroups and monoids of standard types: strings and vectors under
 // concatenation, an optional of a semigroup (the absent value is the
-// identity), pairs and tuples component-wise, and std::monostate. Plain
-// numbers have none: choose one through Sum, Product, Min or Max.
+// identity), pairs and tuples component-wise, sets and maps (ordered and
+// unordered) under union, and std::monostate. Plain numbers have none: choose
+// one through Sum, Product, Min or Max.
 
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -20,6 +25,27 @@
 
 namespace algebra {
 
+namespace detail {
+
+// Union of two sets or maps; on a key both hold, the left operand's entry
+// stays, as the choice wrappers keep their left operand.
+template <class Container>
+struct UnionSemigroup {
+  static Container combine(const Container& a, const Container& b) {
+    Container result = a;
+    result.insert(b.begin(), b.end());
+    return result;
+  }
+};
+
+// The empty container as the identity.
+template <class Container>
+struct EmptyMonoid {
+  static Container mempty() { return {}; }
+};
+
+}  // namespace detail
+
 template <class Char, class Traits, class Alloc>
 struct SemigroupImpl<std::basic_string<Char, Traits, Alloc>> {
   using String = std::basic_string<Char, Traits, Alloc>;
@@ -27,9 +53,8 @@ struct SemigroupImpl<std::basic_string<Char, Traits, Alloc>> {
 };
 
 template <class Char, class Traits, class Alloc>
-struct MonoidImpl<std::basic_string<Char, Traits, Alloc>> {
-  static std::basic_string<Char, Traits, Alloc> mempty() { return {}; }
-};
+struct MonoidImpl<std::basic_string<Char, Traits, Alloc>>
+    : detail::EmptyMonoid<std::basic_string<Char, Traits, Alloc>> {};
 
 template <class T, class Alloc>
 struct SemigroupImpl<std::vector<T, Alloc>> {
@@ -44,9 +69,7 @@ struct SemigroupImpl<std::vector<T, Alloc>> {
 };
 
 template <class T, class Alloc>
-struct MonoidImpl<std::vector<T, Alloc>> {
-  static std::vector<T, Alloc> mempty() { return {}; }
-};
+struct MonoidImpl<std::vector<T, Alloc>> : detail::EmptyMonoid<std::vector<T, Alloc>> {};
 
 // Both present: their combine; otherwise whichever is present.
 template <Semigroup T>
@@ -90,6 +113,38 @@ template <Monoid... Ts>
 struct MonoidImpl<std::tuple<Ts...>> {
   static std::tuple<Ts...> mempty() { return std::tuple<Ts...>{algebra::mempty<Ts>()...}; }
 };
+
+template <class K, class Compare, class Alloc>
+struct SemigroupImpl<std::set<K, Compare, Alloc>>
+    : detail::UnionSemigroup<std::set<K, Compare, Alloc>> {};
+
+template <class K, class Compare, class Alloc>
+struct MonoidImpl<std::set<K, Compare, Alloc>> : detail::EmptyMonoid<std::set<K, Compare, Alloc>> {
+};
+
+template <class K, class V, class Compare, class Alloc>
+struct SemigroupImpl<std::map<K, V, Compare, Alloc>>
+    : detail::UnionSemigroup<std::map<K, V, Compare, Alloc>> {};
+
+template <class K, class V, class Compare, class Alloc>
+struct MonoidImpl<std::map<K, V, Compare, Alloc>>
+    : detail::EmptyMonoid<std::map<K, V, Compare, Alloc>> {};
+
+template <class K, class Hash, class Equal, class Alloc>
+struct SemigroupImpl<std::unordered_set<K, Hash, Equal, Alloc>>
+    : detail::UnionSemigroup<std::unordered_set<K, Hash, Equal, Alloc>> {};
+
+template <class K, class Hash, class Equal, class Alloc>
+struct MonoidImpl<std::unordered_set<K, Hash, Equal, Alloc>>
+    : detail::EmptyMonoid<std::unordered_set<K, Hash, Equal, Alloc>> {};
+
+template <class K, class V, class Hash, class Equal, class Alloc>
+struct SemigroupImpl<std::unordered_map<K, V, Hash, Equal, Alloc>>
+    : detail::UnionSemigroup<std::unordered_map<K, V, Hash, Equal, Alloc>> {};
+
+template <class K, class V, class Hash, class Equal, class Alloc>
+struct MonoidImpl<std::unordered_map<K, V, Hash, Equal, Alloc>>
+    : detail::EmptyMonoid<std::unordered_map<K, V, Hash, Equal, Alloc>> {};
 
 template <>
 struct SemigroupImpl<std::monostate> {

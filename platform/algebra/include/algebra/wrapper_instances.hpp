@@ -1,7 +1,10 @@
 // algebra/wrapper_instances.hpp
 //
 // The semigroup and monoid implementations of the standard wrappers of
-// algebra/wrappers.hpp.
+// algebra/wrappers.hpp. A wrapper's SemigroupImpl covers every element type,
+// with combine constrained to the elements it serves, so that the wrapper
+// keeps its own say: Sum<std::string> has no semigroup, rather than one
+// borrowed from its field.
 
 #pragma once
 
@@ -92,9 +95,9 @@ constexpr A multiply(const A& a, const A& b) {
 
 }  // namespace detail
 
-template <detail::Number A>
+template <class A>
 struct SemigroupImpl<Sum<A>> {
-  static constexpr Sum<A> combine(const Sum<A>& x, const Sum<A>& y) {
+  static constexpr Sum<A> combine(const Sum<A>& x, const Sum<A>& y) requires detail::Number<A> {
     return {detail::add(x.getSum, y.getSum)};
   }
 };
@@ -104,9 +107,10 @@ struct MonoidImpl<Sum<A>> {
   static constexpr Sum<A> mempty() { return {static_cast<A>(0)}; }
 };
 
-template <detail::Number A>
+template <class A>
 struct SemigroupImpl<Product<A>> {
-  static constexpr Product<A> combine(const Product<A>& x, const Product<A>& y) {
+  static constexpr Product<A> combine(const Product<A>& x,
+                                      const Product<A>& y) requires detail::Number<A> {
     return {detail::multiply(x.getProduct, y.getProduct)};
   }
 };
@@ -116,9 +120,9 @@ struct MonoidImpl<Product<A>> {
   static constexpr Product<A> mempty() { return {static_cast<A>(1)}; }
 };
 
-template <detail::Ordered A>
+template <class A>
 struct SemigroupImpl<Min<A>> {
-  static constexpr Min<A> combine(const Min<A>& x, const Min<A>& y) {
+  static constexpr Min<A> combine(const Min<A>& x, const Min<A>& y) requires detail::Ordered<A> {
     return y.getMin < x.getMin ? y : x;
   }
 };
@@ -128,9 +132,9 @@ struct MonoidImpl<Min<A>> {
   static constexpr Min<A> mempty() { return {detail::greatest<A>()}; }
 };
 
-template <detail::Ordered A>
+template <class A>
 struct SemigroupImpl<Max<A>> {
-  static constexpr Max<A> combine(const Max<A>& x, const Max<A>& y) {
+  static constexpr Max<A> combine(const Max<A>& x, const Max<A>& y) requires detail::Ordered<A> {
     return x.getMax < y.getMax ? y : x;
   }
 };
@@ -174,9 +178,9 @@ struct MonoidImpl<monoid::Last<A>> {
   static constexpr monoid::Last<A> mempty() { return {std::nullopt}; }
 };
 
-template <Semigroup A>
+template <class A>
 struct SemigroupImpl<Dual<A>> {
-  static constexpr Dual<A> combine(const Dual<A>& x, const Dual<A>& y) {
+  static constexpr Dual<A> combine(const Dual<A>& x, const Dual<A>& y) requires Semigroup<A> {
     return {algebra::combine(y.getDual, x.getDual)};
   }
 };
@@ -186,9 +190,10 @@ struct MonoidImpl<Dual<A>> {
   static constexpr Dual<A> mempty() { return {algebra::mempty<A>()}; }
 };
 
-template <Monoid M>
+template <class M>
 struct SemigroupImpl<WrappedMonoid<M>> {
-  static constexpr WrappedMonoid<M> combine(const WrappedMonoid<M>& x, const WrappedMonoid<M>& y) {
+  static constexpr WrappedMonoid<M> combine(const WrappedMonoid<M>& x,
+                                            const WrappedMonoid<M>& y) requires Monoid<M> {
     return {algebra::mappend(x.unwrapMonoid, y.unwrapMonoid)};
   }
 };
@@ -212,5 +217,12 @@ struct MonoidImpl<Endo<A>> {
     return {[](A a) { return a; }};
   }
 };
+
+namespace monoid {
+
+// So that argument-dependent lookup finds combine for these wrappers too.
+using algebra::combine;
+
+}  // namespace monoid
 
 }  // namespace algebra

@@ -250,9 +250,10 @@ constexpr Rep<T> from(const T& x) {
   return Generic<T>::from(x);
 }
 
-// Says why T has no representation.
+// Says why T has no representation. The deduced return type has the body
+// instantiated where the call is seen, so that its message comes at once.
 template <class T>
-requires(!Representable<T>) void from(const T&) {
+requires(!Representable<T>) auto from(const T&) {
   if constexpr (std::is_union_v<T>) {
     static_assert(!std::is_union_v<T>,
                   "generics: a union has no representation; specialise generics::Generic for it");

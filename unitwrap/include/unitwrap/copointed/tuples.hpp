@@ -1,6 +1,7 @@
 // unitwrap/copointed/tuples.hpp
 //
-// `copoint` for pairs, triples, quadruples and `Arg`: the last component.
+// `copoint` for pairs (std::pair, and std::tuple of two served the same way),
+// triples, quadruples and `Arg`: the last component.
 #pragma once
 
 #include <cstddef>
@@ -26,6 +27,9 @@ struct CopointComponent {
 // The second component.
 template <class C, class A>
 struct CopointedImpl<std::pair<C, A>> : detail::CopointComponent<1> {};
+
+template <class C, class A>
+struct CopointedImpl<std::tuple<C, A>> : detail::CopointComponent<1> {};
 
 // The third component.
 template <class B, class C, class A>

@@ -4,6 +4,7 @@
 // no element (which ignore x).
 #pragma once
 
+#include <tuple>
 #include <utility>
 
 #include <algebra/wrappers.hpp>
@@ -74,6 +75,16 @@ requires functors::HasDefaultValue<C>
 struct PointedImpl<std::pair<C, A>> {
   using element_type = A;
   static constexpr std::pair<C, A> point(A x) {
+    return {functors::defaultValue<C>(), std::move(x)};
+  }
+};
+
+// The same for a tuple of two.
+template <class C, class A>
+requires functors::HasDefaultValue<C>
+struct PointedImpl<std::tuple<C, A>> {
+  using element_type = A;
+  static constexpr std::tuple<C, A> point(A x) {
     return {functors::defaultValue<C>(), std::move(x)};
   }
 };
