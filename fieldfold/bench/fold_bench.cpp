@@ -35,9 +35,14 @@ std::vector<Stats> samples() {
   return xs;
 }
 
+// Each fold is a function of its own, as a fold over a caller's range is:
+// inlined into the timing loop, its accumulator would be the escaped result
+// object, which the compiler then stores to on every step for some of the
+// three and not for others.
+
 // x1 <> (x2 <> (... <> (xn <> identity))), each step building the record
 // from its fields' combines.
-Stats handWritten(const std::vector<Stats>& xs) {
+[[gnu::noinline]] Stats handWritten(const std::vector<Stats>& xs) {
   using algebra::combine;
   using algebra::mempty;
   Stats acc{mempty<algebra::Sum<std::int64_t>>(), mempty<algebra::Sum<std::int32_t>>(),
@@ -53,8 +58,13 @@ Stats handWritten(const std::vector<Stats>& xs) {
   return acc;
 }
 
-template <class Record, class Fold>
-void run(benchmark::State& state, const std::vector<Record>& xs, Fold fold) {
+[[gnu::noinline]] Stats generic(const std::vector<Stats>& xs) { return fieldfold::gmconcat(xs); }
+
+[[gnu::noinline]] Wrapped wrapped(const std::vector<Wrapped>& xs) { return algebra::mconcat(xs); }
+
+template <class Record>
+void run(benchmark::State& state, const std::vector<Record>& xs,
+         Record (*fold)(const std::vector<Record>&)) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(xs.data());
     Record result = fold(xs);
@@ -62,18 +72,16 @@ void run(benchmark::State& state, const std::vector<Record>& xs, Fold fold) {
   }
 }
 
-void HandWritten(benchmark::State& state) { run(state, samples(), handWritten); }
+void HandWritten(benchmark::State& state) { run<Stats>(state, samples(), handWritten); }
 
-void Gmconcat(benchmark::State& state) {
-  run(state, samples(), [](const std::vector<Stats>& xs) { return fieldfold::gmconcat(xs); });
-}
+void Gmconcat(benchmark::State& state) { run<Stats>(state, samples(), generic); }
 
 void Mconcat(benchmark::State& state) {
   std::vector<Wrapped> xs;
   for (const Stats& x : samples()) {
     xs.push_back(Wrapped{x});
   }
-  run(state, xs, [](const std::vector<Wrapped>& ws) { return algebra::mconcat(ws); });
+  run(state, xs, wrapped);
 }
 
 BENCHMARK(HandWritten);
