@@ -229,6 +229,13 @@ auto operator+(PolyLabel<F> a, PolyLabel<G> b) {
   return PolyLabel<decltype(both)>(std::move(both));
 }
 
+// Two constant texts join once, when the label is built.
+inline PolyLabel<detail::ConstantText> operator+(const PolyLabel<detail::ConstantText>& a,
+                                                 const PolyLabel<detail::ConstantText>& b) {
+  const Progress<> any{0, 0, {}};
+  return PolyLabel<detail::ConstantText>(detail::ConstantText{a(any, Timing{}) + b(any, Timing{})});
+}
+
 // A plain string joined to a label for every custom type, repaired as a
 // string label is.
 template <class F, class T>
