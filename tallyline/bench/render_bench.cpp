@@ -18,8 +18,6 @@
 
 namespace {
 
-using namespace std::chrono_literals;
-
 constexpr std::int64_t kWidth = 80;
 constexpr std::int64_t kDone = 37;
 constexpr std::int64_t kTodo = 100;
