@@ -1,9 +1,13 @@
-// A tour of tallyline: bars in several styles, one fed by many threads at
-// once. Runs for about six seconds on standard error.
+// A tour of tallyline on standard error, about seven seconds long: a bar of
+// the default style, a bar with time, rate and counts, then a console with
+// several bars fed by worker threads and log lines printed above them, and a
+// task that fails half-way, its bar ended by a guard as the exception passes.
+// On a pipe or a file the console writes plain lines instead.
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,11 +32,11 @@ void defaultBar() {
 }
 
 void timedBar() {
-  std::cerr << "Elapsed and remaining time before the bar, counts after it:\n";
+  std::cerr << "Elapsed and remaining time before the bar, counts and rate after it:\n";
   Style<> style = defStyle;
-  style.stylePrefix = msg("elapsed ") + elapsedTime(renderDuration) + msg(", left ") +
-                      remainingTime(renderDuration, "..");
-  style.stylePostfix = exact;
+  style.stylePrefix = msg("elapsed ") + elapsedTime(renderDurationWithUnits) + msg(", left ") +
+                      remainingTime(renderDurationWithUnits, "..");
+  style.stylePostfix = exact + msg(" ") + rate("items", "..");
   const ProgressBar<> bar = newProgressBar(style, 10, Progress<>{0, 250, {}});
   for (int i = 0; i < 250; ++i) {
     work(6ms);
@@ -48,9 +52,10 @@ std::string colourFor(const Progress<>& progress) {
   return "\x1b[32m";
 }
 
-void colouredBar() {
-  std::cerr << "Escapes that change colour as the work advances:\n";
+Style<> downloadStyle() {
   Style<> style = defStyle;
+  style.stylePrefix = "download";
+  style.stylePostfix = byteSize + msg(", ") + byteRate("..");
   style.styleDone = U'█';
   style.styleCurrent = U'▌';
   style.styleTodo = U'·';
@@ -60,11 +65,7 @@ void colouredBar() {
   style.styleEscapeCurrent = colourFor;
   style.styleEscapeTodo = [](const Progress<>&) { return std::string("\x1b[2m"); };
   style.styleEscapeClose = [](const Progress<>&) { return std::string("\x1b[0m"); };
-  const ProgressBar<> bar = newProgressBar(style, 30, Progress<>{0, 120, {}});
-  for (int i = 0; i < 120; ++i) {
-    work(7ms);
-    incProgress(bar, 1);
-  }
+  return style;
 }
 
 // The caller's own value travels with the counts and shows in a label.
@@ -72,57 +73,96 @@ struct Copying {
   std::string file;
 };
 
-void customValueBar() {
-  std::cerr << "A value of the caller's own type shown in the prefix:\n";
+// Three bars on their own lines, a transient one that erases itself, and log
+// lines above them all, from six threads at once.
+void consoleBars() {
+  std::cerr << "A console: several bars, fed by six threads, with log lines above them:\n";
+  const Console console;
+
+  constexpr std::int64_t kChunk = 256 * 1024;
+  constexpr std::int64_t kChunks = 160;
+  const ProgressBar<> download =
+      console.newProgressBar(downloadStyle(), 15, Progress<>{0, kChunks * kChunk, {}});
+
+  Style<> decodeStyle = defStyle;
+  decodeStyle.stylePrefix = msg("decode ") + elapsedTime(renderDurationWithUnits);
+  decodeStyle.stylePostfix = exact + msg(" ") + rate("frames", "..");
+  const ProgressBar<> decode = console.newProgressBar(decodeStyle, 15, Progress<>{0, 3000, {}});
+
   const std::vector<std::string> files = {"alpha.txt", "beta.dat", "gamma.log", "delta.bin"};
-  Style<Copying> style = defStyle;
-  style.stylePrefix = Label<Copying>([](const Progress<Copying>& progress, const Timing&) {
+  Style<Copying> copyStyle = defStyle;
+  copyStyle.stylePrefix = Label<Copying>([](const Progress<Copying>& progress, const Timing&) {
     return "copying " + progress.progressCustom.file;
   });
-  style.stylePostfix = exact;
-  const auto total = static_cast<std::int64_t>(files.size()) * 30;
-  const ProgressBar<Copying> bar =
-      newProgressBar(style, 15, Progress<Copying>{0, total, Copying{files.front()}});
-  for (const std::string& file : files) {
-    for (int chunk = 0; chunk < 30; ++chunk) {
-      work(8ms);
-      updateProgress(bar, [&file](const Progress<Copying>& progress) {
-        return Progress<Copying>{progress.progressDone + 1, progress.progressTodo, Copying{file}};
-      });
-    }
-  }
-}
+  const ProgressBar<Copying> copy = console.newProgressBar(
+      copyStyle, 15,
+      Progress<Copying>{0, static_cast<std::int64_t>(files.size()) * 40, {files[0]}});
 
-void clearedBar() {
-  Style<> style = defStyle;
-  style.stylePrefix = "scanning (this bar erases itself)";
-  style.styleOnComplete = OnComplete::Clear;
-  const ProgressBar<> bar = newProgressBar(style, 20, Progress<>{0, 80, {}});
-  for (int i = 0; i < 80; ++i) {
-    work(8ms);
-    incProgress(bar, 1);
-  }
-  std::cerr << "A Clear bar came and went; the scan is done.\n";
-}
+  Style<> scanStyle = defStyle;
+  scanStyle.stylePrefix = "scanning (this bar erases itself)";
+  scanStyle.styleOnComplete = OnComplete::Clear;
+  const ProgressBar<> scan = console.newProgressBar(scanStyle, 15, Progress<>{0, 100, {}});
 
-void workersBar() {
-  constexpr int kWorkers = 8;
-  constexpr std::int64_t kItemsEach = 150;
-  std::cerr << kWorkers << " worker threads reporting into one bar:\n";
-  Style<> style = defStyle;
-  style.stylePrefix = msg("workers ") + elapsedTime(renderDuration);
-  style.stylePostfix = exact + msg(" ") + percentage;
-  const ProgressBar<> bar = newProgressBar(style, 25, Progress<>{0, kWorkers * kItemsEach, {}});
-  std::vector<std::thread> workers;
-  for (int w = 0; w < kWorkers; ++w) {
-    workers.emplace_back([&bar, w] {
-      for (std::int64_t i = 0; i < kItemsEach; ++i) {
-        work(std::chrono::microseconds{6000 + 1000 * w});
-        incProgress(bar, 1);
+  std::vector<std::thread> threads;
+  // Two downloaders; one meets a slow mirror half-way.
+  for (int d = 0; d < 2; ++d) {
+    threads.emplace_back([&console, &download, d] {
+      for (std::int64_t chunk = 0; chunk < kChunks / 2; ++chunk) {
+        work(d == 1 && chunk > 30 && chunk < 45 ? 75ms : 36ms);
+        incProgress(download, kChunk);
+        if (d == 1 && chunk == 31) console.println("warning: mirror 2 is slow, still going");
+      }
+      console.println("download " + std::to_string(d + 1) + " of 2 complete");
+    });
+  }
+  // Three decoders.
+  for (int w = 0; w < 3; ++w) {
+    threads.emplace_back([&decode, w] {
+      for (int frame = 0; frame < 1000; ++frame) {
+        work(std::chrono::microseconds{3200 + 300 * w});
+        incProgress(decode, 1);
       }
     });
   }
-  for (std::thread& worker : workers) worker.join();
+  // One copier, and the scan before it.
+  threads.emplace_back([&console, &copy, &scan, &files] {
+    for (int i = 0; i < 100; ++i) {
+      work(7ms);
+      incProgress(scan, 1);
+    }
+    console.println("scan found " + std::to_string(files.size()) + " files to copy");
+    for (const std::string& file : files) {
+      for (int chunk = 0; chunk < 40; ++chunk) {
+        work(18ms);
+        updateProgress(copy, [&file](const Progress<Copying>& progress) {
+          return Progress<Copying>{progress.progressDone + 1, progress.progressTodo, Copying{file}};
+        });
+      }
+      console.println("copied " + file);
+    }
+  });
+  for (std::thread& thread : threads) thread.join();
+}
+
+// An exception leaves the scope half-way: the guard draws the bar's latest
+// progress (even though it was throttled) and ends its line, so the message
+// that follows starts on a line of its own.
+void failingTask() {
+  std::cerr << "A task that fails half-way, its bar ended by a guard:\n";
+  Style<> style = defStyle;
+  style.stylePrefix = "checksums";
+  style.stylePostfix = exact;
+  try {
+    const ProgressBar<> bar = newProgressBar(style, 2, Progress<>{0, 80, {}});
+    const ProgressBarGuard guard(bar);
+    for (int i = 0; i < 80; ++i) {
+      work(10ms);
+      if (i == 47) throw std::runtime_error("checksum mismatch in block 47");
+      incProgress(bar, 1);
+    }
+  } catch (const std::exception& e) {
+    std::cerr << "error: " << e.what() << "\n";
+  }
 }
 
 }  // namespace
@@ -130,9 +170,7 @@ void workersBar() {
 int main() {
   defaultBar();
   timedBar();
-  colouredBar();
-  customValueBar();
-  clearedBar();
-  workersBar();
+  consoleBars();
+  failingTask();
   return 0;
 }
