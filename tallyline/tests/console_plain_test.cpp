@@ -27,16 +27,10 @@ class ConsolePlainTest : public ::testing::Test {
     style.styleEscapeOpen = style.styleEscapeDone = style.styleEscapePostfix = escape;
   }
 
-  // Moves the clock to kT0 + at and adds amount to the bar.
   void incAt(const ProgressBar<>& bar, std::chrono::nanoseconds at, std::int64_t amount) {
-    system.time = kT0 + at;
-    incProgress(bar, amount);
+    testing::incAt(system, bar, at, amount);
   }
-  std::string takeOutput() {
-    std::string written = out.str();
-    out.str("");
-    return written;
-  }
+  std::string takeOutput() { return takeWritten(out); }
   // The plain line of the style at done / 10.
   std::string line(std::int64_t done) const {
     Style<> plain = defStyle;

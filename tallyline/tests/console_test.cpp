@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <ios>
+#include <iostream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -55,11 +56,7 @@ class ConsoleTest : public ::testing::Test {
     return written;
   }
   // The same for output that wraps, which the screen does not model.
-  std::string takeBytes() {
-    std::string written = out.str();
-    out.str("");
-    return written;
-  }
+  std::string takeBytes() { return takeWritten(out); }
 
   FakeSystem system = terminalOf30();
   std::ostringstream out;
@@ -207,6 +204,18 @@ TEST(ConsoleFailure, AFailedWriteChangesNeitherTheBarNorTheConsole) {
   incProgress(barB, 1);
   // Still the two lines on screen, A unfinished: the region did not retire.
   EXPECT_EQ(buffer.str(), over(2) + line(a, 0, 4) + "\n" + line(b, 1, 4) + "\n");
+}
+
+TEST(ConsoleTerminal, OnlyTheStandardStreamsWithTheirOwnBuffersCanBeTerminals) {
+  std::ostringstream text;
+  EXPECT_FALSE(isTerminal(text));
+  EXPECT_FALSE(Console(text).drawsInPlace());
+  // A standard stream whose buffer was replaced no longer writes to its
+  // descriptor, whatever that descriptor is.
+  std::streambuf* const original = std::cerr.rdbuf(text.rdbuf());
+  const bool redirectedIsTerminal = isTerminal(std::cerr);
+  std::cerr.rdbuf(original);
+  EXPECT_FALSE(redirectedIsTerminal);
 }
 
 }  // namespace

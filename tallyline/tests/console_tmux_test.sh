@@ -9,33 +9,7 @@
 set -euo pipefail
 
 driver=$1
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "SKIPPED: tmux is not installed, so there is no real terminal to draw in"
-  exit 77
-fi
-
-dir=$(mktemp -d)
-sock=$dir/tmux.sock
-cleanup() {
-  tmux -S "$sock" kill-server 2>/dev/null || true
-  rm -rf "$dir"
-}
-trap cleanup EXIT
-mkfifo "$dir/ready" "$dir/go"
-
-fail() {
-  echo "FAIL: $1"
-  echo "--- $2 ---"
-  cat -A "$2"
-  echo "--------------"
-  exit 1
-}
-
-repeat() { # repeat CHAR COUNT
-  local out=""
-  for ((i = 0; i < $2; i++)); do out+=$1; done
-  printf '%s' "$out"
-}
+source "$(dirname "$0")/tmux_common.sh"
 
 # The finished line of bar NAME at WIDTH columns: "NAME [===...] 100%".
 finished() { printf '%s [%s] 100%%' "$1" "$(repeat = $(($2 - ${#1} - 8)))"; }

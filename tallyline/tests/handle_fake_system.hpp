@@ -8,8 +8,10 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <string>
 
 #include <tallyline/detail/system_seam.hpp>
+#include <tallyline/handle.hpp>
 #include <tallyline/records.hpp>
 
 namespace tallyline::testing {
@@ -51,6 +53,14 @@ class FakeSystem final : public detail::System {
   std::optional<std::int64_t> columns_;
 };
 
+// Moves the clock to kT0 + at, then adds amount to the bar.
+template <class S>
+void incAt(FakeSystem& system, const ProgressBar<S>& bar, std::chrono::nanoseconds at,
+           std::int64_t amount) {
+  system.time = kT0 + at;
+  incProgress(bar, amount);
+}
+
 // A clock that advances by a fixed step at every read, safe from any thread;
 // no terminal on standard output, and every stream a terminal of
 // `streamColumns` columns when that is given.
@@ -76,6 +86,13 @@ class TickingSystem final : public detail::System {
   std::optional<std::int64_t> streamColumns_;
   mutable std::atomic<std::int64_t> ticks_{0};
 };
+
+// What `out` holds, taken out of it.
+inline std::string takeWritten(std::ostringstream& out) {
+  std::string written = out.str();
+  out.str("");
+  return written;
+}
 
 // A string buffer whose writes all fail while `failing` is set.
 class SwitchableBuffer : public std::stringbuf {

@@ -27,14 +27,9 @@ class HandleFinishTest : public ::testing::Test {
     return detail::hNewProgressBarOn(system, out, style, 10, initial);
   }
   void incAt(const ProgressBar<>& bar, std::chrono::nanoseconds at, std::int64_t amount) {
-    system.time = kT0 + at;
-    incProgress(bar, amount);
+    testing::incAt(system, bar, at, amount);
   }
-  std::string takeOutput() {
-    std::string written = out.str();
-    out.str("");
-    return written;
-  }
+  std::string takeOutput() { return takeWritten(out); }
 
   FakeSystem system;
   std::ostringstream out;

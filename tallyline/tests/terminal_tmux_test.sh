@@ -6,33 +6,7 @@
 set -euo pipefail
 
 driver=$1
-if ! command -v tmux >/dev/null 2>&1; then
-  echo "SKIPPED: tmux is not installed, so there is no real terminal to draw in"
-  exit 77
-fi
-
-dir=$(mktemp -d)
-sock=$dir/tmux.sock
-cleanup() {
-  tmux -S "$sock" kill-server 2>/dev/null || true
-  rm -rf "$dir"
-}
-trap cleanup EXIT
-mkfifo "$dir/ready" "$dir/go"
-
-fail() {
-  echo "FAIL: $1"
-  echo "--- screen ---"
-  cat "$2"
-  echo "--------------"
-  exit 1
-}
-
-repeat() { # repeat CHAR COUNT
-  local out=""
-  for ((i = 0; i < $2; i++)); do out+=$1; done
-  printf '%s' "$out"
-}
+source "$(dirname "$0")/tmux_common.sh"
 
 # The pane stays open after the driver exits so its last screen can be read.
 tmux -S "$sock" -f /dev/null new-session -d -x 60 -y 12 \

@@ -90,9 +90,6 @@ struct ConsoleAccess {
                       std::chrono::nanoseconds plainLineInterval = Console::kPlainLineInterval) {
     return Console(system, stream, plainLineInterval);
   }
-  static const std::shared_ptr<ConsoleCore>& core(const Console& console) noexcept {
-    return console.core_;
-  }
 };
 
 }  // namespace detail
