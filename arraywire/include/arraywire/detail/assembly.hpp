@@ -24,6 +24,19 @@ namespace arraywire::detail {
 template <class C>
 struct Assembly;
 
+// Declared only: a stand-in element generator for the concept below.
+template <class A>
+struct ElementAt {
+  A operator()(std::size_t) const;
+};
+
+// An array kind that constructs its elements in place from a generator
+// (Mutable::basicUnsafeGenerate) rather than writing them into storage.
+template <class V>
+concept ConstructsInPlace = requires(std::size_t n, ElementAt<typename V::value_type> f) {
+  V::Mutable::basicUnsafeGenerate(n, f);
+};
+
 // The four array kinds: through the array package.
 template <vec::GenericVector V>
 struct Assembly<V> {
@@ -35,6 +48,21 @@ struct Assembly<V> {
     return vec::generate<V>(n, std::move(f));
   }
   static void checkLength(std::size_t n) { vec::checkLength<typename V::Mutable>(n); }
+
+  // An array of n elements written in runs: runs(write) calls
+  // write(count, at) for consecutive runs that add up to n, element i of a
+  // run being at(i). For kinds that write elements into allocated storage
+  // (not those that construct them in place).
+  template <class Runs>
+  static V fillRuns(std::size_t n, Runs runs) requires(!ConstructsInPlace<V>) {
+    auto m = V::Mutable::basicUnsafeNew(n);
+    std::size_t j = 0;
+    runs([&](std::size_t count, auto at) {
+      for (std::size_t i = 0; i < count; ++i) m.basicUnsafeWrite(j + i, at(i));
+      j += count;
+    });
+    return V::basicUnsafeFreeze(std::move(m));
+  }
 };
 
 // Element types whose values are their single byte, copied as they lie.
@@ -56,6 +84,29 @@ struct SequenceAssembly {
   }
   // A standard sequence has no size error of its own below its max_size.
   static void checkLength(std::size_t) noexcept {}
+
+  // As for the array kinds: runs(write) calls write(count, at) per run.
+  // Plain values are written over a zero-filled sequence, whose loop runs
+  // several times faster than appending one at a time; others are appended.
+  template <class Runs>
+  static C fillRuns(std::size_t n, Runs runs) {
+    C c;
+    if constexpr (std::is_trivially_copyable_v<Element> &&
+                  std::is_default_constructible_v<Element> && !std::same_as<Element, bool>) {
+      c.resize(n);
+      Element* out = c.data();
+      runs([&](std::size_t count, auto at) {
+        for (std::size_t i = 0; i < count; ++i) out[i] = at(i);
+        out += count;
+      });
+    } else {
+      c.reserve(n);
+      runs([&](std::size_t count, auto at) {
+        for (std::size_t i = 0; i < count; ++i) c.push_back(at(i));
+      });
+    }
+    return c;
+  }
 
   // The next n buffered bytes of `in` as n elements, copied as they lie;
   // consumes nothing. Precondition: n <= in.buffered().

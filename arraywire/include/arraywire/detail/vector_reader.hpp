@@ -153,12 +153,15 @@ class VectorReader {
       if constexpr (requires { Assembly<C>::appendBytes(n, in); } &&
                     std::same_as<R, decltype(serial::get<Element>())>) {
         return Assembly<C>::appendBytes(n, in);
-      } else if (in.available() / width >= n) {
-        const std::byte* p = in.cursor();
-        return Assembly<C>::generate(n,
-                                     [&](std::size_t j) { return element_.decode(p + j * width); });
-      } else {
+      } else if constexpr (ConstructsInPlace<C>) {
         return Assembly<C>::generate(n, PieceDecoder<R>(element_, in));
+      } else {
+        // Whole runs, each decoded in one loop over where its bytes lie.
+        return Assembly<C>::fillRuns(n, [&](auto write) {
+          forEachRun<width>(in, n, [&](const std::byte* p, std::size_t count) {
+            write(count, [&](std::size_t i) { return element_.decode(p + i * width); });
+          });
+        });
       }
     }();
     in.skip(n * width);

@@ -1,0 +1,95 @@
+// Decoding arrays fed in chunks against decoding the same bytes from one
+// chunk, in this binary: for each kind, element type and length,
+// BM_Chunked<V>/n/chunk should take at most 1.2 times BM_OneChunk<V>/n.
+// Both cycle through copies of their input at several page offsets (see
+// offsets.hpp), and the chunks are the caller's blocks, made once.
+#include <arraywire/serialize.hpp>
+
+#include <cstdint>
+#include <numeric>
+#include <variant>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <serial/serial.hpp>
+
+#include "offsets.hpp"
+
+namespace {
+
+using arraywire_bench::kPlacements;
+using arraywire_bench::placed;
+
+template <class V>
+serial::Bytes encoded(std::size_t n) {
+  using A = typename V::value_type;
+  std::vector<A> xs(n);
+  for (std::size_t i = 0; i < n; ++i) xs[i] = static_cast<A>(i * 2654435761u);
+  return serial::encode(std::vector<A>(xs));
+}
+
+template <class V>
+std::size_t lengthOf(const V& v) {
+  return std::ranges::size(v);
+}
+
+template <class V>
+void BM_OneChunk(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  const serial::Bytes whole = encoded<V>(n);
+  const std::vector<serial::Bytes> inputs = placed(whole.span());
+  std::size_t k = 0;
+  for (auto _ : state) {
+    auto result = serial::runGet(serial::get<V>(), inputs[k++ % kPlacements]);
+    benchmark::DoNotOptimize(lengthOf(std::get<serial::Done<V>>(result).value));
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(whole.size()));
+}
+
+template <class V>
+void BM_Chunked(benchmark::State& state) {
+  const auto n = static_cast<std::size_t>(state.range(0));
+  const auto chunkSize = static_cast<std::size_t>(state.range(1));
+  const serial::Bytes whole = encoded<V>(n);
+  std::vector<std::vector<serial::Bytes>> inputs(kPlacements);
+  for (std::size_t at = 0; at < whole.size(); at += chunkSize) {
+    const auto piece = placed(whole.span().subspan(at, std::min(chunkSize, whole.size() - at)));
+    for (std::size_t k = 0; k < kPlacements; ++k) inputs[k].push_back(piece[k]);
+  }
+  std::size_t k = 0;
+  for (auto _ : state) {
+    const std::vector<serial::Bytes>& chunks = inputs[k++ % kPlacements];
+    auto result = serial::runGetPartial(serial::get<V>(), chunks.front());
+    for (std::size_t i = 1; i <= chunks.size(); ++i) {
+      auto* partial = std::get_if<serial::Partial<V>>(&result);
+      if (partial == nullptr) break;
+      result = std::move(*partial).feed(i < chunks.size() ? chunks[i] : serial::Bytes());
+    }
+    benchmark::DoNotOptimize(lengthOf(std::get<serial::Done<V>>(result).value));
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(whole.size()));
+}
+
+void lengths(benchmark::internal::Benchmark* b) { b->Arg(1 << 10)->Arg(1 << 20)->Arg(1 << 24); }
+void lengthsAndChunks(benchmark::internal::Benchmark* b) {
+  for (const std::int64_t n : {1 << 10, 1 << 20, 1 << 24}) {
+    for (const std::int64_t chunk : {4 << 10, 64 << 10, 1 << 20}) b->Args({n, chunk});
+  }
+}
+
+#define ARRAYWIRE_DECODE_BENCH(V)            \
+  BENCHMARK(BM_OneChunk<V>)->Apply(lengths); \
+  BENCHMARK(BM_Chunked<V>)->Apply(lengthsAndChunks)
+
+ARRAYWIRE_DECODE_BENCH(vec::storable::Vector<std::int32_t>);
+ARRAYWIRE_DECODE_BENCH(vec::primitive::Vector<std::int32_t>);
+ARRAYWIRE_DECODE_BENCH(vec::unboxed::Vector<std::int32_t>);
+ARRAYWIRE_DECODE_BENCH(vec::boxed::Vector<std::int32_t>);
+ARRAYWIRE_DECODE_BENCH(std::vector<std::int32_t>);
+ARRAYWIRE_DECODE_BENCH(vec::storable::Vector<double>);
+ARRAYWIRE_DECODE_BENCH(vec::primitive::Vector<double>);
+ARRAYWIRE_DECODE_BENCH(vec::unboxed::Vector<double>);
+ARRAYWIRE_DECODE_BENCH(vec::boxed::Vector<double>);
+ARRAYWIRE_DECODE_BENCH(std::vector<double>);
+
+}  // namespace
