@@ -1,19 +1,49 @@
-// genericGetVector over several element types. The oracle: the input cut
-// into chunks (sizes drawn from the input) decodes exactly as in one piece.
+// genericGetVector over several element types and containers, a caller's
+// coroutine-only element codec and count limits. The oracle: the input cut
+// into chunks (sizes drawn from the input, from one byte up to all of it)
+// decodes exactly as in one piece, and fails alike at the same offset.
 //
-// Input layout: byte 0 picks the element type, byte 1 seeds the chunk sizes,
-// the rest is the encoded array.
+// Input layout: byte 0 picks the element type, byte 1 seeds the chunk sizes
+// (and the count limit), the rest is the encoded array.
 #include <arraywire/serialize.hpp>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
+#include <string>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include <serial/serial.hpp>
+
+namespace {
+
+// A caller's record whose codec has only a coroutine read.
+struct Point {
+  std::int32_t x;
+  std::int16_t y;
+};
+
+}  // namespace
+
+template <>
+struct serial::SerializeImpl<Point> {
+  static void put(Builder& out, const Point& p) {
+    serial::put(out, p.x);
+    serial::put(out, p.y);
+  }
+  struct Reader {
+    using value_type = Point;
+    Task<Point> read(Input& in) const {
+      const std::int32_t x = co_await serial::read(in, serial::get<std::int32_t>());
+      const std::int16_t y = co_await serial::read(in, serial::get<std::int16_t>());
+      co_return Point{x, y};
+    }
+  };
+  static Reader get() { return {}; }
+};
 
 namespace {
 
@@ -34,19 +64,23 @@ Outcome outcomeOf(const serial::Result<V>& result) {
   std::abort();  // runGet never leaves a read waiting
 }
 
-template <class V>
-void check(std::uint8_t seed, std::span<const std::byte> bytes) {
+// Runs `reader` whole and cut into chunks, and aborts if they disagree.
+template <class R>
+void checkReader(const R& reader, std::uint8_t seed, std::span<const std::byte> bytes) {
+  using V = typename R::value_type;
   const serial::Bytes whole = serial::Bytes::copy(bytes);
-  const Outcome expected = outcomeOf<V>(serial::runGet(serial::get<V>(), whole));
+  const Outcome expected = outcomeOf<V>(serial::runGet(reader, whole));
 
-  // Every chunk a block of its own, so no read can run past its chunk.
+  // Every chunk a block of its own, so no read can run past its chunk. Most
+  // chunks are small; every fourth may be as large as the whole input.
   std::uint32_t state = seed * 2654435761u + 1;
   auto nextSize = [&] {
     state = state * 1103515245u + 12345u;
+    if ((state >> 30) == 0) return std::size_t{1} + (state >> 8) % (bytes.size() + 1);
     return std::size_t{1} + (state >> 16) % 13;
   };
   std::size_t at = std::min(bytes.size(), nextSize() - 1);
-  auto result = serial::runGetPartial(serial::get<V>(), serial::Bytes::copy(bytes.first(at)));
+  auto result = serial::runGetPartial(reader, serial::Bytes::copy(bytes.first(at)));
   while (auto* partial = std::get_if<serial::Partial<V>>(&result)) {
     const std::size_t n = std::min(bytes.size() - at, nextSize());
     result = std::move(*partial).feed(serial::Bytes::copy(bytes.subspan(at, n)));
@@ -60,9 +94,16 @@ void check(std::uint8_t seed, std::span<const std::byte> bytes) {
     // input it was fed beyond what the whole read consumed.
     const std::size_t consumed = whole.size() - expected.rest.size();
     if (at < consumed || !(chunked.rest == whole.slice(consumed, at - consumed))) std::abort();
-  } else if (!(chunked.failure == expected.failure)) {
+  } else if (!(chunked.failure == expected.failure) ||
+             chunked.failure.offset != expected.failure.offset ||
+             expected.failure.offset > bytes.size()) {
     std::abort();
   }
+}
+
+template <class V>
+void check(std::uint8_t seed, std::span<const std::byte> bytes) {
+  checkReader(serial::get<V>(), seed, bytes);
 }
 
 }  // namespace
@@ -71,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 2) return 0;
   const auto bytes = std::as_bytes(std::span(data + 2, size - 2));
   const std::uint8_t seed = data[1];
-  switch (data[0] % 6) {
+  switch (data[0] % 16) {
     case 0:
       check<vec::storable::Vector<std::int32_t>>(seed, bytes);
       break;
@@ -87,8 +128,42 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 4:
       check<vec::boxed::Vector<vec::primitive::Vector<std::uint16_t>>>(seed, bytes);
       break;
-    default:
+    case 5:
       check<vec::boxed::Vector<vec::boxed::Vector<vec::unboxed::Vector<bool>>>>(seed, bytes);
+      break;
+    case 6:
+      check<vec::boxed::Vector<Point>>(seed, bytes);
+      break;
+    case 7:
+      check<vec::storable::Vector<std::int8_t>>(seed, bytes);
+      break;
+    case 8:
+      check<vec::primitive::Vector<std::int64_t>>(seed, bytes);
+      break;
+    case 9:
+      check<vec::unboxed::Vector<double>>(seed, bytes);
+      break;
+    case 10:
+      check<std::vector<std::int32_t>>(seed, bytes);
+      break;
+    case 11:
+      check<std::string>(seed, bytes);
+      break;
+    case 12:
+      check<std::vector<std::string>>(seed, bytes);
+      break;
+    case 13:
+      check<std::vector<bool>>(seed, bytes);
+      break;
+    case 14:
+      checkReader(
+          serial::withCountLimit(seed % 8, serial::get<std::vector<std::vector<std::uint16_t>>>()),
+          seed, bytes);
+      break;
+    default:
+      checkReader(arraywire::genericGetVectorWith<vec::boxed::Vector<std::int32_t>>(
+                      serial::label("element", serial::get<std::int32_t>())),
+                  seed, bytes);
       break;
   }
   return 0;

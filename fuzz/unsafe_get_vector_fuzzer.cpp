@@ -1,6 +1,7 @@
 // unsafeGetVector with random chunking. The oracle: the input cut into
-// chunks (sizes drawn from the input) decodes exactly as in one piece, and a
-// decoded array's bytes are the input's bytes after the count.
+// chunks (sizes drawn from the input, up to all of it) decodes exactly as in
+// one piece or fails alike at the same offset, and a decoded array's bytes
+// are the input's bytes after the count.
 //
 // Input layout: byte 0 picks the element type, byte 1 seeds the chunk sizes,
 // the rest is the encoded array.
@@ -27,6 +28,7 @@ void check(std::uint8_t seed, std::span<const std::byte> bytes) {
   std::uint32_t state = seed * 2654435761u + 1;
   auto nextSize = [&] {
     state = state * 1103515245u + 12345u;
+    if ((state >> 30) == 0) return std::size_t{1} + (state >> 8) % (bytes.size() + 1);
     return std::size_t{1} + (state >> 16) % 29;
   };
   std::size_t at = std::min(bytes.size(), nextSize() - 1);
@@ -40,7 +42,9 @@ void check(std::uint8_t seed, std::span<const std::byte> bytes) {
 
   if (const auto* fail = std::get_if<serial::Fail>(&expected)) {
     const auto* chunkedFail = std::get_if<serial::Fail>(&result);
-    if (chunkedFail == nullptr || !(*chunkedFail == *fail)) std::abort();
+    if (chunkedFail == nullptr || !(*chunkedFail == *fail) || chunkedFail->offset != fail->offset) {
+      std::abort();
+    }
     return;
   }
   const auto& done = std::get<serial::Done<V>>(expected);
