@@ -106,8 +106,9 @@ endfunction()
 
 # A deliverable: a shared library NAME built from src/*.cpp (alias NAME::NAME, package NAME) with a
 # versioned SONAME, hidden visibility, the export macro NAME_EXPORT from
-# <NAME/export.hpp> and the version query NAME::version() from
-# <NAME/version.hpp>. LAYERS are the platform layers it builds on; NEEDED are
+# <NAME/export.hpp>, the version query NAME::version() from
+# <NAME/version.hpp> and <NAME/requires_cxx20.hpp>, which its public headers
+# include first. LAYERS are the platform layers it builds on; NEEDED are
 # deliverables it must carry as DT_NEEDED entries without calling them.
 function(quartet_add_deliverable name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "DESCRIPTION" "LAYERS;NEEDED")
@@ -116,6 +117,7 @@ function(quartet_add_deliverable name)
   set(QUARTET_LIB ${name})
   configure_file(${QUARTET_CMAKE_DIR}/version.hpp.in ${gen}/version.hpp @ONLY)
   configure_file(${QUARTET_CMAKE_DIR}/version.cpp.in ${CMAKE_CURRENT_BINARY_DIR}/version.cpp @ONLY)
+  configure_file(${QUARTET_CMAKE_DIR}/requires_cxx20.hpp.in ${gen}/requires_cxx20.hpp @ONLY)
 
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
   add_library(${name} SHARED ${sources} ${CMAKE_CURRENT_BINARY_DIR}/version.cpp)

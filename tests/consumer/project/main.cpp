@@ -4,6 +4,7 @@
 #include <arraywire/serialize.hpp>
 #include <arraywire/unsafe_serialize.hpp>
 #include <arraywire/version.hpp>
+#include <climits>
 #include <cstdio>
 #include <fieldfold/generic.hpp>
 #include <fieldfold/version.hpp>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <serial/serial.hpp>
+#include <set>
 #include <sstream>
 #include <string>
 #include <tallyline/progress_bar.hpp>
@@ -22,10 +24,16 @@
 
 namespace {
 
+struct Span {
+  algebra::Min<int> first;
+  algebra::Max<int> last;
+};
+
 struct Tally {
   std::string names;
   algebra::Sum<int> count;
-  algebra::Max<int> largest;
+  Span span;
+  std::set<std::string> tags;
 };
 
 int failures = 0;
@@ -94,9 +102,17 @@ void useUnitwrap() {
 }
 
 void useFieldfold() {
-  const Tally t = fieldfold::gmappend(Tally{"ab", {1}, {4}}, Tally{"cd", {2}, {3}});
-  check(t.names == "abcd" && t.count.getSum == 3 && t.largest.getMax == 4, "fieldfold gmappend");
-  const auto all = algebra::mconcat(std::vector{fieldfold::GenericSemigroupMonoid{t}});
+  const Tally t =
+      fieldfold::gmappend(Tally{"ab", {1}, {{4}, {4}}, {"x"}}, Tally{"cd", {2}, {{3}, {3}}, {"y"}});
+  check(t.names == "abcd" && t.count.getSum == 3 && t.span.first.getMin == 3 &&
+            t.span.last.getMax == 4 && t.tags == std::set<std::string>{"x", "y"},
+        "fieldfold gmappend");
+  const Tally none = fieldfold::gmempty<Tally>();
+  check(none.span.first.getMin == INT_MAX && none.tags.empty(), "fieldfold gmempty");
+  check(fieldfold::gmconcat(std::vector{t, t}).names == "abcdabcd", "fieldfold gmconcat");
+  const auto wrapped = fieldfold::GenericSemigroupMonoid{t};
+  check(combine(wrapped, wrapped).getGenericSemigroupMonoid.count.getSum == 6, "fieldfold combine");
+  const auto all = algebra::mconcat(std::vector{wrapped});
   check(all.getGenericSemigroupMonoid.names == "abcd", "fieldfold mconcat");
 }
 
