@@ -99,11 +99,8 @@ requires std::ranges::bidirectional_range<const R> && std::ranges::common_range<
     GenericMonoid<std::ranges::range_value_t<const R>>
 constexpr std::ranges::range_value_t<const R> gmconcat(const R& xs) {
   using A = std::ranges::range_value_t<const R>;
-  A acc = gmempty<A>();
-  for (auto it = std::ranges::rbegin(xs); it != std::ranges::rend(xs); ++it) {
-    acc = gmappend(static_cast<const A&>(*it), acc);
-  }
-  return acc;
+  return algebra::foldRight(xs, gmempty<A>(),
+                            [](const A& x, const A& acc) { return gmappend(x, acc); });
 }
 
 template <class R>

@@ -72,6 +72,18 @@ constexpr T mappend(const T& a, const T& b) {
 template <class T>
 requires(!Monoid<T>) T mappend(const T&, const T&) { return detail::rejectMonoid<T>(); }
 
+// op(x1, op(x2, ... op(xn, last))) over the elements of xs: the right fold
+// that ends in `last`, combining without recursion.
+template <class R, class T, class Op>
+requires std::ranges::bidirectional_range<const R> && std::ranges::common_range<const R>
+constexpr T foldRight(const R& xs, T last, const Op& op) {
+  using Element = std::ranges::range_value_t<const R>;
+  for (auto it = std::ranges::rbegin(xs); it != std::ranges::rend(xs); ++it) {
+    last = op(static_cast<const Element&>(*it), last);
+  }
+  return last;
+}
+
 // x1 <> (x2 <> (... <> (xn <> mempty))); mempty for no elements. The identity
 // is computed once.
 template <class R>
@@ -79,11 +91,7 @@ requires std::ranges::bidirectional_range<const R> && std::ranges::common_range<
     Monoid<std::ranges::range_value_t<const R>>
 constexpr std::ranges::range_value_t<const R> mconcat(const R& xs) {
   using T = std::ranges::range_value_t<const R>;
-  T acc = mempty<T>();
-  for (auto it = std::ranges::rbegin(xs); it != std::ranges::rend(xs); ++it) {
-    acc = combine(static_cast<const T&>(*it), acc);
-  }
-  return acc;
+  return foldRight(xs, mempty<T>(), [](const T& x, const T& acc) { return combine(x, acc); });
 }
 
 template <class R>

@@ -69,34 +69,31 @@ struct PointedImpl<functors::Constant<C, A>> {
   static constexpr functors::Constant<C, A> point(A) { return {functors::defaultValue<C>()}; }
 };
 
+namespace detail {
+// `point` of a two-part type P of C and A: (default of C, x).
+template <class P, class C, class A>
+struct PointAfterDefault {
+  using element_type = A;
+  static constexpr P point(A x) { return {functors::defaultValue<C>(), std::move(x)}; }
+};
+}  // namespace detail
+
 // The pair (default of C, x).
 template <class C, class A>
 requires functors::HasDefaultValue<C>
-struct PointedImpl<std::pair<C, A>> {
-  using element_type = A;
-  static constexpr std::pair<C, A> point(A x) {
-    return {functors::defaultValue<C>(), std::move(x)};
-  }
+struct PointedImpl<std::pair<C, A>> : detail::PointAfterDefault<std::pair<C, A>, C, A> {
 };
 
 // The same for a tuple of two.
 template <class C, class A>
 requires functors::HasDefaultValue<C>
-struct PointedImpl<std::tuple<C, A>> {
-  using element_type = A;
-  static constexpr std::tuple<C, A> point(A x) {
-    return {functors::defaultValue<C>(), std::move(x)};
-  }
+struct PointedImpl<std::tuple<C, A>> : detail::PointAfterDefault<std::tuple<C, A>, C, A> {
 };
 
 // `Arg` with first field the default of C, second field x.
 template <class C, class A>
 requires functors::HasDefaultValue<C>
-struct PointedImpl<algebra::Arg<C, A>> {
-  using element_type = A;
-  static constexpr algebra::Arg<C, A> point(A x) {
-    return {functors::defaultValue<C>(), std::move(x)};
-  }
+struct PointedImpl<algebra::Arg<C, A>> : detail::PointAfterDefault<algebra::Arg<C, A>, C, A> {
 };
 
 }  // namespace unitwrap
