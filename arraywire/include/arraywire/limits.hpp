@@ -9,6 +9,8 @@
 // limit the counts of all array reads with serial::withCountLimit.
 #pragma once
 
+#include <arraywire/requires_cxx20.hpp>
+
 #include <cstdint>
 
 namespace arraywire {

@@ -19,6 +19,8 @@
 // serialisable elements is written as an array of them.
 #pragma once
 
+#include <arraywire/requires_cxx20.hpp>
+
 #include <algorithm>
 #include <concepts>
 #include <cstddef>

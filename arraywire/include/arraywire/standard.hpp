@@ -11,6 +11,8 @@
 // Included by arraywire/serialize.hpp.
 #pragma once
 
+#include <arraywire/requires_cxx20.hpp>
+
 #include <span>
 #include <string>
 #include <vector>

@@ -13,6 +13,8 @@
 // viewed as A[] in place.
 #pragma once
 
+#include <arraywire/requires_cxx20.hpp>
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>

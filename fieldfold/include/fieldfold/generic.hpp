@@ -14,6 +14,8 @@
 
 #pragma once
 
+#include <fieldfold/requires_cxx20.hpp>
+
 #include <fieldfold/generic_semigroup_monoid.hpp>
 #include <fieldfold/record_semigroup.hpp>
 #include <fieldfold/shape_semigroup.hpp>

@@ -8,6 +8,8 @@
 
 #pragma once
 
+#include <fieldfold/requires_cxx20.hpp>
+
 #include <algebra/monoid.hpp>
 #include <algebra/semigroup.hpp>
 

@@ -9,6 +9,8 @@
 
 #pragma once
 
+#include <fieldfold/requires_cxx20.hpp>
+
 #include <cstddef>
 #include <ranges>
 

@@ -8,6 +8,8 @@
 
 #pragma once
 
+#include <fieldfold/requires_cxx20.hpp>
+
 #include <concepts>
 
 #include <algebra/algebra.hpp>

@@ -3,6 +3,8 @@
 // only the counts and the timing, so each works for every custom type.
 #pragma once
 
+#include <tallyline/requires_cxx20.hpp>
+
 #include <cstdint>
 #include <functional>
 #include <optional>

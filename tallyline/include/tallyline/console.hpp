@@ -6,6 +6,8 @@
 // bar's line at most once per plain-line interval, and its final line.
 #pragma once
 
+#include <tallyline/requires_cxx20.hpp>
+
 #include <chrono>
 #include <iostream>
 #include <memory>

@@ -3,6 +3,8 @@
 // unknown), a newline once complete.
 #pragma once
 
+#include <tallyline/requires_cxx20.hpp>
+
 #include <string>
 
 #include <tallyline/builtin_labels.hpp>

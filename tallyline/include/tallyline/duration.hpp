@@ -3,6 +3,8 @@
 // throws std::overflow_error instead of wrapping, and nothing is rounded.
 #pragma once
 
+#include <tallyline/requires_cxx20.hpp>
+
 #include <chrono>
 #include <compare>
 #include <concepts>

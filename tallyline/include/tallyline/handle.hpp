@@ -7,6 +7,8 @@
 // (finishProgressBar, or a ProgressBarGuard going out of scope).
 #pragma once
 
+#include <tallyline/requires_cxx20.hpp>
+
 #include <cstdint>
 #include <functional>
 #include <iostream>

@@ -3,6 +3,8 @@
 // concatenation, with the empty label as identity.
 #pragma once
 
+#include <tallyline/requires_cxx20.hpp>
+
 #include <concepts>
 #include <cstdint>
 #include <functional>

@@ -3,6 +3,8 @@
 // the built-in labels and durations, the progress bar handle and the console.
 #pragma once
 
+#include <tallyline/requires_cxx20.hpp>
+
 #include <tallyline/builtin_labels.hpp>
 #include <tallyline/console.hpp>
 #include <tallyline/default_style.hpp>

@@ -3,6 +3,8 @@
 // is and how it ends.
 #pragma once
 
+#include <tallyline/requires_cxx20.hpp>
+
 #include <chrono>
 #include <cstdint>
 #include <variant>

@@ -2,6 +2,8 @@
 // the text of one line (no line ending, no terminal query, no output).
 #pragma once
 
+#include <tallyline/requires_cxx20.hpp>
+
 #include <string>
 #include <string_view>
 #include <type_traits>

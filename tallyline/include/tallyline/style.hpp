@@ -3,6 +3,8 @@
 // ending once the work is complete.
 #pragma once
 
+#include <tallyline/requires_cxx20.hpp>
+
 #include <functional>
 #include <string>
 #include <variant>

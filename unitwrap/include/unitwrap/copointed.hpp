@@ -6,6 +6,8 @@
 // the interface together with every served type's implementation.
 #pragma once
 
+#include <unitwrap/requires_cxx20.hpp>
+
 #include <unitwrap/copointed/choices.hpp>
 #include <unitwrap/copointed/comonads.hpp>
 #include <unitwrap/copointed/core.hpp>

@@ -6,6 +6,8 @@
 // with every served type's implementation.
 #pragma once
 
+#include <unitwrap/requires_cxx20.hpp>
+
 #include <unitwrap/pointed/containers.hpp>
 #include <unitwrap/pointed/core.hpp>
 #include <unitwrap/pointed/functions.hpp>

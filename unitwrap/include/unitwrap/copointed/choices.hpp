@@ -4,6 +4,8 @@
 // its rule; the other side's `copoint` is never called.
 #pragma once
 
+#include <unitwrap/requires_cxx20.hpp>
+
 #include <utility>
 
 #include <functors/choices.hpp>

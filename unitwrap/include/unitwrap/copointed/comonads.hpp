@@ -5,6 +5,8 @@
 // default of its argument.
 #pragma once
 
+#include <unitwrap/requires_cxx20.hpp>
+
 #include <functional>
 #include <type_traits>
 

@@ -7,6 +7,8 @@
 // type whose needs are unmet is simply not `Copointed`.
 #pragma once
 
+#include <unitwrap/requires_cxx20.hpp>
+
 #include <type_traits>
 #include <utility>
 

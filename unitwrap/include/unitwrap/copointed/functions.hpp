@@ -3,6 +3,8 @@
 // `copoint` for functions: the function read at the default of its argument.
 #pragma once
 
+#include <unitwrap/requires_cxx20.hpp>
+
 #include <functional>
 #include <type_traits>
 #include <utility>

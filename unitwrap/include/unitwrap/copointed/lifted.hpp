@@ -4,6 +4,8 @@
 // `copoint` of it) and for compositions (outer `copoint` first).
 #pragma once
 
+#include <unitwrap/requires_cxx20.hpp>
+
 #include <utility>
 
 #include <functors/lifted.hpp>

@@ -6,6 +6,8 @@
 // compositions (outer `copoint` first).
 #pragma once
 
+#include <unitwrap/requires_cxx20.hpp>
+
 #include <concepts>
 #include <utility>
 

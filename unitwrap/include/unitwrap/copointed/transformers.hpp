@@ -4,6 +4,8 @@
 // inner computation; the output is not used.
 #pragma once
 
+#include <unitwrap/requires_cxx20.hpp>
+
 #include <type_traits>
 #include <utility>
 

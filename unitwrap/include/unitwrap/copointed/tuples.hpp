@@ -4,6 +4,8 @@
 // triples, quadruples and `Arg`: the last component.
 #pragma once
 
+#include <unitwrap/requires_cxx20.hpp>
+
 #include <cstddef>
 #include <tuple>
 #include <utility>

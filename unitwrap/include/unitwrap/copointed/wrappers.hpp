@@ -4,6 +4,8 @@
 // non-empty containers (the head of a non-empty list, the root of a tree).
 #pragma once
 
+#include <unitwrap/requires_cxx20.hpp>
+
 #include <algebra/wrappers.hpp>
 #include <functors/non_empty.hpp>
 #include <functors/tree.hpp>

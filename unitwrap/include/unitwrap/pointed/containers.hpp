@@ -4,6 +4,8 @@
 // only element, or the alternative that holds a result.
 #pragma once
 
+#include <unitwrap/requires_cxx20.hpp>
+
 #include <deque>
 #include <map>
 #include <optional>

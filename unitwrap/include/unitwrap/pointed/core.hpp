@@ -7,6 +7,8 @@
 // not `Pointed` and `point` does not compile for it.
 #pragma once
 
+#include <unitwrap/requires_cxx20.hpp>
+
 #include <concepts>
 #include <utility>
 

@@ -5,6 +5,8 @@
 // x to its continuation.
 #pragma once
 
+#include <unitwrap/requires_cxx20.hpp>
+
 #include <concepts>
 #include <functional>
 #include <utility>

@@ -5,6 +5,8 @@
 // of two inner structures.
 #pragma once
 
+#include <unitwrap/requires_cxx20.hpp>
+
 #include <concepts>
 #include <utility>
 

@@ -5,6 +5,8 @@
 // (`U1`), and the shapes built around inner shapes or structures.
 #pragma once
 
+#include <unitwrap/requires_cxx20.hpp>
+
 #include <concepts>
 #include <type_traits>
 #include <utility>

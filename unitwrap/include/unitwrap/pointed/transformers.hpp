@@ -4,6 +4,8 @@
 // `point` of the layer's own trivial result.
 #pragma once
 
+#include <unitwrap/requires_cxx20.hpp>
+
 #include <concepts>
 #include <optional>
 #include <tuple>

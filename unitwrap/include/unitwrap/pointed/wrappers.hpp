@@ -4,6 +4,8 @@
 // no element (which ignore x).
 #pragma once
 
+#include <unitwrap/requires_cxx20.hpp>
+
 #include <tuple>
 #include <utility>
 
