@@ -13,6 +13,8 @@
 
 #include <cstddef>
 #include <ranges>
+#include <type_traits>
+#include <utility>
 
 #include <algebra/algebra.hpp>
 #include <generics/generic.hpp>
