@@ -1,9 +1,15 @@
-// Generic codec of 1M 32-bit integers against memcpy of the same bytes.
-// Compare bytes_per_second of each case with BM_Memcpy.
+// The generic codec of 1M 32-bit integers against hand-written big-endian
+// loops, in this binary. Encoding: BM_EncodeToBytes<V> (encode, then the
+// output as one block) should take at most 1.2 times BM_HandEncode<V>, a
+// loop over the same array into a fresh block allocated as the builder
+// allocates. Decoding from one chunk: BM_Decode<V> against BM_HandDecode, a
+// loop into a fresh array. Decode inputs cycle through several page offsets
+// (see offsets.hpp).
 #include <arraywire/serialize.hpp>
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <numeric>
 #include <variant>
 #include <vector>
@@ -11,7 +17,12 @@
 #include <benchmark/benchmark.h>
 #include <serial/serial.hpp>
 
+#include "offsets.hpp"
+
 namespace {
+
+using arraywire_bench::kPlacements;
+using arraywire_bench::placed;
 
 constexpr std::size_t kCount = 1 << 20;
 constexpr std::size_t kBytes = 8 + kCount * sizeof(std::int32_t);
@@ -20,71 +31,94 @@ template <class V>
 V sample() {
   std::vector<std::int32_t> xs(kCount);
   std::iota(xs.begin(), xs.end(), -1000);
-  return vec::fromRange<V>(xs);
+  if constexpr (std::same_as<V, std::vector<std::int32_t>>) {
+    return xs;
+  } else {
+    return vec::fromRange<V>(xs);
+  }
 }
 
-void BM_Memcpy(benchmark::State& state) {
-  std::vector<std::byte> from(kBytes, std::byte{1}), to(kBytes);
+template <class V>
+std::int32_t elementAt(const V& v, std::size_t i) {
+  if constexpr (requires { v.basicUnsafeIndexM(i); }) {
+    return v.basicUnsafeIndexM(i);
+  } else {
+    return v[i];
+  }
+}
+
+template <class V>
+void BM_HandEncode(benchmark::State& state) {
+  const V v = sample<V>();
   for (auto _ : state) {
-    std::memcpy(to.data(), from.data(), kBytes);
-    benchmark::DoNotOptimize(to.data());
+    std::shared_ptr<std::byte[]> block = std::make_shared_for_overwrite<std::byte[]>(kBytes);
+    std::byte* p = block.get();
+    const std::uint64_t count = __builtin_bswap64(kCount);
+    std::memcpy(p, &count, 8);
+    for (std::size_t i = 0; i < kCount; ++i) {
+      const std::uint32_t x = __builtin_bswap32(static_cast<std::uint32_t>(elementAt(v, i)));
+      std::memcpy(p + 8 + 4 * i, &x, 4);
+    }
+    benchmark::DoNotOptimize(block.get());
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kBytes));
 }
-BENCHMARK(BM_Memcpy);
 
 template <class V>
-void BM_Encode(benchmark::State& state) {
+void BM_EncodeToBytes(benchmark::State& state) {
   const V v = sample<V>();
   for (auto _ : state) {
     serial::Builder out;
     serial::put(out, v);
-    benchmark::DoNotOptimize(out.available());
+    const serial::Bytes bytes = out.toBytes();
+    benchmark::DoNotOptimize(bytes.data());
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kBytes));
 }
-BENCHMARK(BM_Encode<vec::storable::Vector<std::int32_t>>);
-BENCHMARK(BM_Encode<vec::primitive::Vector<std::int32_t>>);
-BENCHMARK(BM_Encode<vec::unboxed::Vector<std::int32_t>>);
-BENCHMARK(BM_Encode<vec::boxed::Vector<std::int32_t>>);
 
-template <class V>
-void BM_DecodeOneChunk(benchmark::State& state) {
-  const serial::Bytes input = serial::encode(sample<V>());
+void BM_HandDecode(benchmark::State& state) {
+  const std::vector<serial::Bytes> inputs =
+      placed(serial::encode(sample<std::vector<std::int32_t>>()).span());
+  std::size_t k = 0;
   for (auto _ : state) {
-    auto result = serial::runGet(serial::get<V>(), input);
-    benchmark::DoNotOptimize(std::get<serial::Done<V>>(result).value.basicLength());
-  }
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kBytes));
-}
-BENCHMARK(BM_DecodeOneChunk<vec::storable::Vector<std::int32_t>>);
-BENCHMARK(BM_DecodeOneChunk<vec::primitive::Vector<std::int32_t>>);
-BENCHMARK(BM_DecodeOneChunk<vec::unboxed::Vector<std::int32_t>>);
-BENCHMARK(BM_DecodeOneChunk<vec::boxed::Vector<std::int32_t>>);
-
-// The same input handed in as separate 64 KiB chunks.
-template <class V>
-void BM_DecodeChunked(benchmark::State& state) {
-  const auto chunkSize = static_cast<std::size_t>(state.range(0));
-  const serial::Bytes whole = serial::encode(sample<V>());
-  std::vector<serial::Bytes> chunks;
-  for (std::size_t at = 0; at < whole.size(); at += chunkSize) {
-    chunks.push_back(
-        serial::Bytes::copy(whole.span().subspan(at, std::min(chunkSize, whole.size() - at))));
-  }
-  for (auto _ : state) {
-    auto result = serial::runGetPartial(serial::get<V>(), chunks.front());
-    for (std::size_t i = 1; i <= chunks.size(); ++i) {
-      auto* partial = std::get_if<serial::Partial<V>>(&result);
-      if (partial == nullptr) break;
-      result = std::move(*partial).feed(i < chunks.size() ? chunks[i] : serial::Bytes());
+    const std::byte* p = inputs[k++ % kPlacements].data();
+    std::uint64_t count;
+    std::memcpy(&count, p, 8);
+    const auto n = static_cast<std::size_t>(__builtin_bswap64(count));
+    std::unique_ptr<std::int32_t[]> out = std::make_unique_for_overwrite<std::int32_t[]>(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      std::uint32_t x;
+      std::memcpy(&x, p + 8 + 4 * i, 4);
+      out[i] = static_cast<std::int32_t>(__builtin_bswap32(x));
     }
-    benchmark::DoNotOptimize(std::get<serial::Done<V>>(result).value.basicLength());
+    benchmark::DoNotOptimize(out.get());
+    benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kBytes));
 }
-BENCHMARK(BM_DecodeChunked<vec::storable::Vector<std::int32_t>>)->Arg(64 * 1024)->Arg(4 * 1024);
-BENCHMARK(BM_DecodeChunked<vec::boxed::Vector<std::int32_t>>)->Arg(64 * 1024);
+BENCHMARK(BM_HandDecode);
+
+template <class V>
+void BM_Decode(benchmark::State& state) {
+  const std::vector<serial::Bytes> inputs = placed(serial::encode(sample<V>()).span());
+  std::size_t k = 0;
+  for (auto _ : state) {
+    auto result = serial::runGet(serial::get<V>(), inputs[k++ % kPlacements]);
+    benchmark::DoNotOptimize(&std::get<serial::Done<V>>(result).value);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kBytes));
+}
+
+#define ARRAYWIRE_CODEC_BENCH(V)  \
+  BENCHMARK(BM_HandEncode<V>);    \
+  BENCHMARK(BM_EncodeToBytes<V>); \
+  BENCHMARK(BM_Decode<V>)
+
+ARRAYWIRE_CODEC_BENCH(vec::storable::Vector<std::int32_t>);
+ARRAYWIRE_CODEC_BENCH(vec::primitive::Vector<std::int32_t>);
+ARRAYWIRE_CODEC_BENCH(vec::unboxed::Vector<std::int32_t>);
+ARRAYWIRE_CODEC_BENCH(vec::boxed::Vector<std::int32_t>);
+ARRAYWIRE_CODEC_BENCH(std::vector<std::int32_t>);
 
 }  // namespace

@@ -1,10 +1,15 @@
 // Raw codec of storable arrays of 1 KiB, 1 MiB and 64 MiB from one chunk:
 // neither direction copies a long array, so the time per operation should
-// not grow with the size. BM_Memcpy of the same bytes shows what a copy costs.
+// not grow with the size. BM_Memcpy of the same bytes shows what a copy costs:
+// BM_RawDecode/1024 should take at most 3 times BM_Memcpy/1024. An encode
+// that ends in one block of output, BM_RawEncodeToBytes/1024, should take at
+// most twice BM_AllocateAndCopy/1024 (a fresh shared block, as the builder's
+// output is, the bytes copied in).
 #include <arraywire/unsafe_serialize.hpp>
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <variant>
 #include <vector>
 
@@ -41,6 +46,30 @@ void BM_RawEncode(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RawEncode)->Apply(sizes);
+
+void BM_AllocateAndCopy(benchmark::State& state) {
+  const auto bytes = static_cast<std::size_t>(state.range(0));
+  const std::vector<std::byte> from(bytes, std::byte{1});
+  for (auto _ : state) {
+    // Allocated as a builder allocates its output block: shared.
+    std::shared_ptr<std::byte[]> to = std::make_shared_for_overwrite<std::byte[]>(8 + bytes);
+    std::memcpy(to.get() + 8, from.data(), bytes);
+    benchmark::DoNotOptimize(to.get());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_AllocateAndCopy)->Arg(1 << 10);
+
+void BM_RawEncodeToBytes(benchmark::State& state) {
+  const Ints v = sample(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) {
+    serial::Builder out;
+    arraywire::unsafePutVector(out, v);
+    const serial::Bytes bytes = out.toBytes();
+    benchmark::DoNotOptimize(bytes.data());
+  }
+}
+BENCHMARK(BM_RawEncodeToBytes)->Arg(1 << 10);
 
 void BM_RawDecode(benchmark::State& state) {
   serial::Builder out;

@@ -58,7 +58,10 @@ struct Assembly<V> {
     auto m = V::Mutable::basicUnsafeNew(n);
     std::size_t j = 0;
     runs([&](std::size_t count, auto at) {
-      for (std::size_t i = 0; i < count; ++i) m.basicUnsafeWrite(j + i, at(i));
+      // The run's own view, a local that the elements' bytes cannot alias,
+      // keeps its fields in registers across the stores.
+      auto run = m.basicUnsafeSlice(j, count);
+      for (std::size_t i = 0; i < count; ++i) run.basicUnsafeWrite(i, at(i));
       j += count;
     });
     return V::basicUnsafeFreeze(std::move(m));
