@@ -162,6 +162,39 @@ TEST(GenericCodecFailures, ElementsOfNoBytesAndACountNoArrayCanHold) {
             "genericGetVector: length too large: " + n);
 }
 
+// Elements of no input: up to kMaxCountWithoutInput of them are read, a
+// larger count fails at once.
+serial::Bytes countBytes(std::uint64_t count) {
+  serial::Builder out;
+  serial::put(out, static_cast<std::int64_t>(count));
+  return out.toBytes();
+}
+
+template <class V, class R>
+void expectCountLimitedWithoutInput(R reader) {
+  const std::string tooMany =
+      "Failed reading: genericGetVector: 1099511627776 elements that read "
+      "no input exceed the maximum of 1048576";
+  const auto reading = arraywire::genericGetVectorWith<V>(reader);
+  const auto fail = failureOf(serial::runGet(reading, countBytes(std::uint64_t{1} << 40)));
+  EXPECT_EQ(fail, (serial::Fail{tooMany, {}}));
+  EXPECT_EQ(fail.offset, 8u);
+  EXPECT_EQ(
+      failureOf(serial::runGet(reading, countBytes(arraywire::kMaxCountWithoutInput + 1))).message,
+      "Failed reading: genericGetVector: 1048577 elements that read no input exceed the "
+      "maximum of 1048576");
+  const auto most = doneOf(serial::runGet(reading, countBytes(arraywire::kMaxCountWithoutInput)));
+  EXPECT_EQ(most.value.basicLength(), arraywire::kMaxCountWithoutInput);
+  EXPECT_EQ(most.value.basicUnsafeIndexM(arraywire::kMaxCountWithoutInput - 1), 7);
+}
+
+TEST(Reliability, ElementsOfNoInputHaveAMaximumCount) {
+  expectCountLimitedWithoutInput<vec::boxed::Vector<std::int32_t>>(Sevens{});
+  expectCountLimitedWithoutInput<vec::storable::Vector<std::int32_t>>(Sevens{});
+  expectCountLimitedWithoutInput<vec::unboxed::Vector<std::int32_t>>(SlowSevens{});
+  expectCountLimitedWithoutInput<vec::primitive::Vector<std::int32_t>>(SlowSevens{});
+}
+
 // Fed a byte at a time, the read resumes where it stopped and keeps the
 // elements it has: each element is tried once from the window and read once
 // on the waiting path, never re-read from the start of the array.

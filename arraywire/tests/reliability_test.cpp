@@ -1,11 +1,9 @@
 // Reads that must not fall over: a million elements of a caller's
-// coroutine-only codec on a flat stack, and counts that no input bounds.
+// coroutine-only codec on a flat stack, whole and in chunks.
 #include <arraywire/serialize.hpp>
 
 #include <algorithm>
 #include <cstdint>
-#include <optional>
-#include <string>
 #include <variant>
 #include <vector>
 
@@ -68,48 +66,6 @@ TEST(Reliability, MillionCoroutineElementsOnAFlatStack) {
     EXPECT_EQ(done.value.basicUnsafeIndexM(999'999), points.back());
     EXPECT_LT(highestFrame - lowestFrame, 4096u);
   }
-}
-
-// Element readers that take no input, with and without a fast path.
-struct Sevens {
-  using value_type = std::int32_t;
-  std::optional<std::int32_t> tryRead(serial::Input&) const { return 7; }
-  serial::Task<std::int32_t> read(serial::Input&) const { co_return 7; }
-};
-struct SlowSevens {
-  using value_type = std::int32_t;
-  serial::Task<std::int32_t> read(serial::Input&) const { co_return 7; }
-};
-
-serial::Bytes countBytes(std::uint64_t count) {
-  serial::Builder out;
-  serial::put(out, static_cast<std::int64_t>(count));
-  return out.toBytes();
-}
-
-template <class V, class R>
-void expectCountLimitedWithoutInput(R reader) {
-  const std::string tooMany =
-      "Failed reading: genericGetVector: 1099511627776 elements that read "
-      "no input exceed the maximum of 1048576";
-  const auto reading = arraywire::genericGetVectorWith<V>(reader);
-  const auto fail = failureOf(serial::runGet(reading, countBytes(std::uint64_t{1} << 40)));
-  EXPECT_EQ(fail, (serial::Fail{tooMany, {}}));
-  EXPECT_EQ(fail.offset, 8u);
-  EXPECT_EQ(
-      failureOf(serial::runGet(reading, countBytes(arraywire::kMaxCountWithoutInput + 1))).message,
-      "Failed reading: genericGetVector: 1048577 elements that read no input exceed the "
-      "maximum of 1048576");
-  const auto most = doneOf(serial::runGet(reading, countBytes(arraywire::kMaxCountWithoutInput)));
-  EXPECT_EQ(most.value.basicLength(), arraywire::kMaxCountWithoutInput);
-  EXPECT_EQ(most.value.basicUnsafeIndexM(arraywire::kMaxCountWithoutInput - 1), 7);
-}
-
-TEST(Reliability, ElementsOfNoInputHaveAMaximumCount) {
-  expectCountLimitedWithoutInput<vec::boxed::Vector<std::int32_t>>(Sevens{});
-  expectCountLimitedWithoutInput<vec::storable::Vector<std::int32_t>>(Sevens{});
-  expectCountLimitedWithoutInput<vec::unboxed::Vector<std::int32_t>>(SlowSevens{});
-  expectCountLimitedWithoutInput<vec::primitive::Vector<std::int32_t>>(SlowSevens{});
 }
 
 }  // namespace
