@@ -50,7 +50,9 @@ template <class T>
 struct TypeWithoutSemigroup {
   static_assert(Semigroup<T>,
                 "algebra: the type has no semigroup: choose one through a wrapper (algebra::Sum, "
-                "Product, Min, Max, First, Last) or specialise algebra::SemigroupImpl for it");
+                "Product, Min, Max, First, Last) or specialise algebra::SemigroupImpl for it; "
+                "a record takes the field-wise one of fieldfold (gmappend, gmconcat, "
+                "GenericSemigroupMonoid)");
 };
 
 // Fails the build for T without a semigroup, with T's own reason where its
