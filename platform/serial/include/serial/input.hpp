@@ -30,6 +30,10 @@
 
 namespace serial {
 
+namespace detail {
+class CountLimitScope;
+}  // namespace detail
+
 // The reader's input: read through `available`, `cursor`, `advance` and `take`,
 // wait for more with `co_await in.demandInput(n)`.
 class Input {
@@ -66,9 +70,8 @@ class Input {
   // Unread bytes handed in so far: the window's and the queued chunks'.
   std::size_t buffered() const noexcept { return available() + queuedBytes_; }
   // The buffered bytes in pieces, in input order: piece 0 is the window's
-  // unread bytes (possibly none), pieces 1 ... pieceCount() - 1 the queued
-  // chunks, none of them empty.
-  std::size_t pieceCount() const noexcept { return 1 + queued_.size() - head_; }
+  // unread bytes (possibly none), pieces 1, 2, ... the queued chunks, none of
+  // them empty. Precondition: piece k exists.
   std::span<const std::byte> piece(std::size_t k) const noexcept {
     return k == 0 ? std::span<const std::byte>(pos_, available()) : queued_[head_ + k - 1].span();
   }
@@ -112,9 +115,9 @@ class Input {
     return Demand{*this, n};
   }
 
-  // The largest element count an array read may accept now.
+  // The largest element count an array read may accept now; only
+  // serial::withCountLimit changes it, and only downwards.
   std::uint64_t countLimit() const noexcept { return countLimit_; }
-  void setCountLimit(std::uint64_t limit) noexcept { countLimit_ = limit; }
   // Fails the read when `count` exceeds the count limit. Array readers call
   // it on the count they read, before they allocate anything for it.
   void checkCount(std::int64_t count) const {
@@ -127,6 +130,7 @@ class Input {
  private:
   template <class T, class R>
   friend class Machine;
+  friend class detail::CountLimitScope;
 
   // Chunks shorter than this are small: once kMaxSmallChunks of them are
   // queued in a row, they are copied into the input's own blocks. A block

@@ -116,11 +116,11 @@ class Labelled {
 class CountLimitScope {
  public:
   CountLimitScope(Input& in, std::uint64_t limit) : in_(in), saved_(in.countLimit()) {
-    in.setCountLimit(std::min(saved_, limit));
+    in.countLimit_ = std::min(saved_, limit);
   }
   CountLimitScope(const CountLimitScope&) = delete;
   CountLimitScope& operator=(const CountLimitScope&) = delete;
-  ~CountLimitScope() { in_.setCountLimit(saved_); }
+  ~CountLimitScope() { in_.countLimit_ = saved_; }
 
  private:
   Input& in_;
