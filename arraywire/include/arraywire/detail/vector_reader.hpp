@@ -147,7 +147,10 @@ class VectorReader {
 
   // Decodes n fixed-width elements from the buffered input into their final
   // array and consumes their bytes. Precondition: they are all buffered.
-  C decodeBuffered(serial::Input& in, std::size_t n) const requires serial::FixedWidthReader<R> {
+  // Never inlined, so that its loops run in a frame of their own, with their
+  // state in registers, and not in a coroutine's frame.
+  [[gnu::noinline]] C decodeBuffered(serial::Input& in,
+                                     std::size_t n) const requires serial::FixedWidthReader<R> {
     constexpr std::size_t width = R::fixedSize;
     C c = [&] {
       if constexpr (requires { Assembly<C>::appendBytes(n, in); } &&
