@@ -2,15 +2,17 @@
 // loops, in this binary. Encoding: BM_EncodeToBytes<V> (encode, then the
 // output as one block) should take at most 1.2 times BM_HandEncode<V>, a
 // loop over the same array into a fresh block allocated as the builder
-// allocates. Decoding from one chunk: BM_Decode<V> against BM_HandDecode, a
-// loop into a fresh array. Decode inputs cycle through several page offsets
-// (see offsets.hpp).
+// allocates (std::vector is written as a span of its elements, as its codec
+// writes it). Decoding from one chunk: BM_Decode<V> against BM_HandDecode, a
+// loop into a fresh array. Both directions cycle through several placements
+// of their input (see offsets.hpp).
 #include <arraywire/serialize.hpp>
 
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <numeric>
+#include <span>
 #include <variant>
 #include <vector>
 
@@ -31,12 +33,39 @@ template <class V>
 V sample() {
   std::vector<std::int32_t> xs(kCount);
   std::iota(xs.begin(), xs.end(), -1000);
-  if constexpr (std::same_as<V, std::vector<std::int32_t>>) {
-    return xs;
-  } else {
+  return vec::fromRange<V>(xs);
+}
+
+// Encoding reads an array and writes a fresh block: which of them the loop
+// runs slower for depends on where the two lie modulo 4096. So both the
+// codec and the hand loop cycle through the same views of kCount elements,
+// each starting 520 bytes further into one larger array.
+template <class V>
+struct Sources {
+  V whole;
+  std::vector<V> views;
+  Sources() : whole(wholeArray()) {
+    for (std::size_t k = 0; k < kPlacements; ++k)
+      views.push_back(whole.basicUnsafeSlice(130 * k, kCount));
+  }
+  static V wholeArray() {
+    std::vector<std::int32_t> xs(kCount + 130 * kPlacements);
+    std::iota(xs.begin(), xs.end(), -1000);
     return vec::fromRange<V>(xs);
   }
-}
+};
+
+// std::vector is written as a span of its elements; views of one larger
+// vector play the part of the array views.
+template <>
+struct Sources<std::vector<std::int32_t>> {
+  std::vector<std::int32_t> whole = std::vector<std::int32_t>(kCount + 130 * kPlacements, 5);
+  std::vector<std::span<const std::int32_t>> views;
+  Sources() {
+    for (std::size_t k = 0; k < kPlacements; ++k)
+      views.emplace_back(whole.data() + 130 * k, kCount);
+  }
+};
 
 template <class V>
 std::int32_t elementAt(const V& v, std::size_t i) {
@@ -49,8 +78,10 @@ std::int32_t elementAt(const V& v, std::size_t i) {
 
 template <class V>
 void BM_HandEncode(benchmark::State& state) {
-  const V v = sample<V>();
+  const Sources<V> sources;
+  std::size_t k = 0;
   for (auto _ : state) {
+    const auto& v = sources.views[k++ % kPlacements];
     std::shared_ptr<std::byte[]> block = std::make_shared_for_overwrite<std::byte[]>(kBytes);
     std::byte* p = block.get();
     const std::uint64_t count = __builtin_bswap64(kCount);
@@ -67,10 +98,16 @@ void BM_HandEncode(benchmark::State& state) {
 
 template <class V>
 void BM_EncodeToBytes(benchmark::State& state) {
-  const V v = sample<V>();
+  const Sources<V> sources;
+  std::size_t k = 0;
   for (auto _ : state) {
+    const auto& v = sources.views[k++ % kPlacements];
     serial::Builder out;
-    serial::put(out, v);
+    if constexpr (std::same_as<V, std::vector<std::int32_t>>) {
+      arraywire::genericPutVector(out, v);
+    } else {
+      serial::put(out, v);
+    }
     const serial::Bytes bytes = out.toBytes();
     benchmark::DoNotOptimize(bytes.data());
   }
@@ -79,7 +116,7 @@ void BM_EncodeToBytes(benchmark::State& state) {
 
 void BM_HandDecode(benchmark::State& state) {
   const std::vector<serial::Bytes> inputs =
-      placed(serial::encode(sample<std::vector<std::int32_t>>()).span());
+      placed(serial::encode(sample<vec::storable::Vector<std::int32_t>>()).span());
   std::size_t k = 0;
   for (auto _ : state) {
     const std::byte* p = inputs[k++ % kPlacements].data();
@@ -101,7 +138,8 @@ BENCHMARK(BM_HandDecode);
 
 template <class V>
 void BM_Decode(benchmark::State& state) {
-  const std::vector<serial::Bytes> inputs = placed(serial::encode(sample<V>()).span());
+  const std::vector<serial::Bytes> inputs =
+      placed(serial::encode(sample<vec::storable::Vector<std::int32_t>>()).span());
   std::size_t k = 0;
   for (auto _ : state) {
     auto result = serial::runGet(serial::get<V>(), inputs[k++ % kPlacements]);

@@ -70,6 +70,33 @@ void putElements(serial::Builder& out, std::size_t n, At at) {
   }
 }
 
+// Encodes count fixed-width elements from x to p. The two never overlap,
+// which lets the compiler turn the loop into vector instructions.
+template <serial::FixedWidthSerialize A>
+void encodeRun(std::byte* __restrict p, const A* __restrict x, std::size_t count) {
+  constexpr std::size_t width = serial::SerializeImpl<A>::fixedSize;
+  for (std::size_t j = 0; j < count; ++j) serial::SerializeImpl<A>::encode(p + j * width, x[j]);
+}
+
+// As putElements, for n elements lying contiguously at `data`.
+template <class A>
+void putContiguous(serial::Builder& out, const A* data, std::size_t n) {
+  if constexpr (serial::FixedWidthSerialize<A>) {
+    constexpr std::size_t width = serial::SerializeImpl<A>::fixedSize;
+    out.expect(kCountSize + n * width);
+    putCount(out, n);
+    for (std::size_t i = 0; i < n;) {
+      if (out.available() < width) out.reserve(width);
+      const std::size_t run = std::min(n - i, out.available() / width);
+      encodeRun(out.reserve(run * width), data + i, run);
+      out.advance(run * width);
+      i += run;
+    }
+  } else {
+    putElements<A>(out, n, [data](std::size_t i) -> const A& { return data[i]; });
+  }
+}
+
 }  // namespace detail
 
 // Writes `v`: the count, then each element through `putElement(out, x)`.
@@ -93,11 +120,15 @@ void genericPutVectorWith(serial::Builder& out, F&& putElement, std::span<T, Ext
 template <vec::GenericVector V>
 requires serial::Serialize<typename V::value_type>
 void genericPutVector(serial::Builder& out, const V& v) {
-  // A local view, which the output bytes cannot alias, keeps the view's
-  // fields in registers across the stores.
-  const V view = v;
-  detail::putElements<typename V::value_type>(
-      out, view.basicLength(), [&view](std::size_t i) { return view.basicUnsafeIndexM(i); });
+  if constexpr (requires { v.data(); }) {
+    detail::putContiguous(out, v.data(), v.basicLength());
+  } else {
+    // A local view, which the output bytes cannot alias, keeps the view's
+    // fields in registers across the stores.
+    const V view = v;
+    detail::putElements<typename V::value_type>(
+        out, view.basicLength(), [&view](std::size_t i) { return view.basicUnsafeIndexM(i); });
+  }
 }
 
 // Writes the elements of `s` in the same format, as an array of them would
@@ -105,9 +136,7 @@ void genericPutVector(serial::Builder& out, const V& v) {
 template <class T, std::size_t Extent>
 requires serial::Serialize<std::remove_cv_t<T>>
 void genericPutVector(serial::Builder& out, std::span<T, Extent> s) {
-  const T* const data = s.data();
-  detail::putElements<std::remove_cv_t<T>>(out, s.size(),
-                                           [data](std::size_t i) -> const T& { return data[i]; });
+  detail::putContiguous<std::remove_cv_t<T>>(out, s.data(), s.size());
 }
 
 // Reader action for an array of kind V, each element read by `element`. V
