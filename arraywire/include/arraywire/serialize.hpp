@@ -46,24 +46,32 @@ namespace arraywire {
 
 namespace detail {
 
+// Writes a count of n, then n fixed-width elements in runs that fill each
+// buffer, after announcing the whole array's bytes so that it stays in one
+// piece: encode(p, i, run) encodes elements i ... i + run - 1 at p.
+template <std::size_t Width, class EncodeRun>
+void putFixedWidth(serial::Builder& out, std::size_t n, EncodeRun encode) {
+  out.expect(kCountSize + n * Width);
+  putCount(out, n);
+  for (std::size_t i = 0; i < n;) {
+    if (out.available() < Width) out.reserve(Width);
+    const std::size_t run = std::min(n - i, out.available() / Width);
+    encode(out.reserve(run * Width), i, run);
+    out.advance(run * Width);
+    i += run;
+  }
+}
+
 // Writes a count of n, then elements at(0), ..., at(n - 1) through their
-// Serialize. Fixed-width elements are encoded in runs that fill each buffer,
-// after announcing the whole array's bytes so that it stays in one piece.
+// Serialize.
 template <class A, class At>
 void putElements(serial::Builder& out, std::size_t n, At at) {
   if constexpr (serial::FixedWidthSerialize<A>) {
     constexpr std::size_t width = serial::SerializeImpl<A>::fixedSize;
-    out.expect(kCountSize + n * width);
-    putCount(out, n);
-    for (std::size_t i = 0; i < n;) {
-      if (out.available() < width) out.reserve(width);
-      const std::size_t run = std::min(n - i, out.available() / width);
-      std::byte* p = out.reserve(run * width);
+    putFixedWidth<width>(out, n, [&at](std::byte* p, std::size_t i, std::size_t run) {
       for (std::size_t j = 0; j < run; ++j)
         serial::SerializeImpl<A>::encode(p + j * width, at(i + j));
-      out.advance(run * width);
-      i += run;
-    }
+    });
   } else {
     putCount(out, n);
     for (std::size_t i = 0; i < n; ++i) serial::put(out, at(i));
@@ -82,16 +90,9 @@ void encodeRun(std::byte* __restrict p, const A* __restrict x, std::size_t count
 template <class A>
 void putContiguous(serial::Builder& out, const A* data, std::size_t n) {
   if constexpr (serial::FixedWidthSerialize<A>) {
-    constexpr std::size_t width = serial::SerializeImpl<A>::fixedSize;
-    out.expect(kCountSize + n * width);
-    putCount(out, n);
-    for (std::size_t i = 0; i < n;) {
-      if (out.available() < width) out.reserve(width);
-      const std::size_t run = std::min(n - i, out.available() / width);
-      encodeRun(out.reserve(run * width), data + i, run);
-      out.advance(run * width);
-      i += run;
-    }
+    putFixedWidth<serial::SerializeImpl<A>::fixedSize>(
+        out, n,
+        [data](std::byte* p, std::size_t i, std::size_t run) { encodeRun(p, data + i, run); });
   } else {
     putElements<A>(out, n, [data](std::size_t i) -> const A& { return data[i]; });
   }
