@@ -1,12 +1,14 @@
 // Decoding arrays fed in chunks against decoding the same bytes from one
 // chunk, in this binary: for each kind, element type and length,
 // BM_Chunked<V>/n/chunk should take at most 1.2 times BM_OneChunk<V>/n.
-// Both cycle through copies of their input at several page offsets (see
-// offsets.hpp); the chunks are made once, beforehand.
+// Both cycle through the same copies of their input at several page offsets
+// (see offsets.hpp), the chunks being slices of them made beforehand: how an
+// input's pages lie in the caches moves a 1K decode by up to 1.5x, so two
+// runs over different copies would compare their memory, not the code.
 #include <arraywire/serialize.hpp>
 
 #include <cstdint>
-#include <numeric>
+#include <map>
 #include <variant>
 #include <vector>
 
@@ -20,12 +22,19 @@ namespace {
 using arraywire_bench::kPlacements;
 using arraywire_bench::placed;
 
+// The encoded array of n values of V's element type, placed kPlacements
+// times; made once per type and length and shared by both benchmarks.
 template <class V>
-serial::Bytes encoded(std::size_t n) {
-  using A = typename V::value_type;
-  std::vector<A> xs(n);
-  for (std::size_t i = 0; i < n; ++i) xs[i] = static_cast<A>(i * 2654435761u);
-  return serial::encode(std::vector<A>(xs));
+const std::vector<serial::Bytes>& placedInput(std::size_t n) {
+  static std::map<std::size_t, std::vector<serial::Bytes>> inputs;
+  auto [at, made] = inputs.try_emplace(n);
+  if (made) {
+    using A = typename V::value_type;
+    std::vector<A> xs(n);
+    for (std::size_t i = 0; i < n; ++i) xs[i] = static_cast<A>(i * 2654435761u);
+    at->second = placed(serial::encode(xs).span());
+  }
+  return at->second;
 }
 
 template <class V>
@@ -36,28 +45,27 @@ std::size_t lengthOf(const V& v) {
 template <class V>
 void BM_OneChunk(benchmark::State& state) {
   const auto n = static_cast<std::size_t>(state.range(0));
-  const serial::Bytes whole = encoded<V>(n);
-  const std::vector<serial::Bytes> inputs = placed(whole.span());
+  const std::vector<serial::Bytes>& inputs = placedInput<V>(n);
   std::size_t k = 0;
   for (auto _ : state) {
     auto result = serial::runGet(serial::get<V>(), inputs[k++ % kPlacements]);
     benchmark::DoNotOptimize(lengthOf(std::get<serial::Done<V>>(result).value));
   }
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(whole.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(inputs[0].size()));
 }
 
 template <class V>
 void BM_Chunked(benchmark::State& state) {
   const auto n = static_cast<std::size_t>(state.range(0));
   const auto chunkSize = static_cast<std::size_t>(state.range(1));
-  const serial::Bytes whole = encoded<V>(n);
+  const std::vector<serial::Bytes>& copies = placedInput<V>(n);
+  const std::size_t size = copies[0].size();
   // Each placement's chunks lie back to back in memory, as blocks allocated
   // one after another do, but each is a chunk of its own for the reader.
   std::vector<std::vector<serial::Bytes>> inputs(kPlacements);
-  const std::vector<serial::Bytes> copies = placed(whole.span());
   for (std::size_t k = 0; k < kPlacements; ++k) {
-    for (std::size_t at = 0; at < whole.size(); at += chunkSize) {
-      inputs[k].push_back(copies[k].slice(at, std::min(chunkSize, whole.size() - at)));
+    for (std::size_t at = 0; at < size; at += chunkSize) {
+      inputs[k].push_back(copies[k].slice(at, std::min(chunkSize, size - at)));
     }
   }
   std::size_t k = 0;
@@ -71,7 +79,7 @@ void BM_Chunked(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(lengthOf(std::get<serial::Done<V>>(result).value));
   }
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(whole.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
 }
 
 void lengths(benchmark::internal::Benchmark* b) { b->Arg(1 << 10)->Arg(1 << 20)->Arg(1 << 24); }
