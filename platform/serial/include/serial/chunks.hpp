@@ -45,7 +45,7 @@ inline Bytes join(const std::vector<Bytes>& parts) {
     last = &part;
   }
   if (filled <= 1) return last != nullptr ? *last : Bytes();
-  std::shared_ptr<std::byte[]> block(new std::byte[total]);
+  std::shared_ptr<std::byte[]> block = std::make_shared_for_overwrite<std::byte[]>(total);
   std::byte* out = block.get();
   for (const Bytes& part : parts) {
     if (part.empty()) continue;  // an empty part's data() may be null

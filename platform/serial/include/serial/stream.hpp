@@ -79,7 +79,7 @@ Result<typename R::value_type> readFrom(std::istream& in, R r,
   bool ended = false;
   auto next = [&]() -> Bytes {
     if (ended) return {};
-    std::shared_ptr<std::byte[]> block(new std::byte[chunkSize]);
+    std::shared_ptr<std::byte[]> block = std::make_shared_for_overwrite<std::byte[]>(chunkSize);
     const std::size_t got = detail::readChunk(in, block.get(), chunkSize);
     ended = got < chunkSize;
     if (got == 0) return {};
