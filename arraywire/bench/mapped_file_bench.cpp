@@ -8,7 +8,6 @@
 #include <arraywire/unsafe_serialize.hpp>
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -16,13 +15,13 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include <benchmark/benchmark.h>
 #include <serial/serial.hpp>
+#include <testsupport/temp_dir.hpp>
 
 namespace {
 
@@ -32,15 +31,8 @@ using Ints = vec::storable::Vector<std::int32_t>;
 // exit.
 class Files {
  public:
-  Files() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "mapped-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    dir_ = pattern;
-  }
-  ~Files() { std::filesystem::remove_all(dir_); }
-
   const std::filesystem::path& of(std::size_t bytes) {
-    auto [it, added] = files_.try_emplace(bytes, dir_ / std::to_string(bytes));
+    auto [it, added] = files_.try_emplace(bytes, dir_.path() / std::to_string(bytes));
     if (added) {
       serial::Builder out;
       arraywire::unsafePutVector(out, Ints(std::vector<std::int32_t>(bytes / 4, 7)));
@@ -51,7 +43,7 @@ class Files {
   }
 
  private:
-  std::filesystem::path dir_;
+  testsupport::TempDir dir_;
   std::map<std::size_t, std::filesystem::path> files_;
 };
 
