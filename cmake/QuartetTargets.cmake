@@ -213,6 +213,36 @@ function(quartet_add_compile_check name)
   set_tests_properties(${name}.compiles ${name}.rejected PROPERTIES LABELS compile-check)
 endfunction()
 
+# One ctest per header of TARGET (NAME.hpp.compiles_alone): a source that
+# includes only that header, as users spell it, compiles with the project's
+# warnings, so a header that forgot an include fails here rather than in the
+# user's build. The headers are those of the target's include/ folder and of
+# the one CMake generates for it.
+function(quartet_add_header_checks target)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  get_target_property(binary_dir ${target} BINARY_DIR)
+  set(carrier ${target}_header_check)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/compiles_alone/${target})
+  file(CONFIGURE OUTPUT ${dir}/carrier.cpp CONTENT "\n")
+  add_library(${carrier} OBJECT EXCLUDE_FROM_ALL ${dir}/carrier.cpp)
+  target_link_libraries(${carrier} PRIVATE ${target})
+  target_compile_features(${carrier} PRIVATE cxx_std_20)
+  foreach(include_dir IN ITEMS ${source_dir}/include ${binary_dir}/include)
+    file(GLOB_RECURSE headers RELATIVE ${include_dir} CONFIGURE_DEPENDS ${include_dir}/*.hpp)
+    foreach(header IN LISTS headers)
+      set(source ${dir}/${header}.cpp)
+      file(CONFIGURE OUTPUT ${source} CONTENT "#include <${header}>\n")
+      add_test(NAME ${header}.compiles_alone
+        COMMAND ${CMAKE_COMMAND} -DCXX=${CMAKE_CXX_COMPILER} -DSOURCE=${source} -DREJECT=OFF
+          "-DINCLUDES=$<JOIN:$<TARGET_PROPERTY:${carrier},INCLUDE_DIRECTORIES>,|>"
+          "-DDEFINES=$<JOIN:$<TARGET_PROPERTY:${carrier},COMPILE_DEFINITIONS>,|>"
+          "-DOPTIONS=$<JOIN:$<TARGET_PROPERTY:quartet_warnings,INTERFACE_COMPILE_OPTIONS>,|>"
+          -P ${QUARTET_CMAKE_DIR}/compile-check.cmake)
+      set_tests_properties(${header}.compiles_alone PROPERTIES LABELS header-check)
+    endforeach()
+  endforeach()
+endfunction()
+
 # A fuzz harness defining LLVMFuzzerTestOneInput. With QUARTET_LIBFUZZER it is
 # a libFuzzer binary; otherwise a replay binary that runs the seed corpus
 # fuzz/corpus/NAME as a ctest.

@@ -1,12 +1,14 @@
 # Compiles SOURCE with CXX (syntax only) and checks the outcome; see
-# quartet_add_compile_check.
+# quartet_add_compile_check and quartet_add_header_checks. OPTIONS are extra
+# compiler options.
 string(REPLACE "|" ";" includes "${INCLUDES}")
 string(REPLACE "|" ";" defines "${DEFINES}")
+string(REPLACE "|" ";" options "${OPTIONS}")
 string(REPLACE "@@" ";" near "${NEAR}")
 if(NOT STANDARD)
   set(STANDARD 20)
 endif()
-set(args -std=c++${STANDARD} -fsyntax-only)
+set(args -std=c++${STANDARD} -fsyntax-only ${options})
 foreach(dir IN LISTS includes)
   list(APPEND args -I${dir})
 endforeach()
