@@ -18,7 +18,7 @@
 #include <benchmark/benchmark.h>
 #include <serial/serial.hpp>
 
-#include "../tests/allocation_meter.hpp"
+#include <testsupport/allocation_meter.hpp>
 
 namespace {
 

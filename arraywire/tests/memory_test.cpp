@@ -13,8 +13,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <testsupport/allocation_meter.hpp>
 
-#include "allocation_meter.hpp"
 #include "chunking.hpp"
 
 namespace {

@@ -1,7 +1,7 @@
-// Test helper: replaces the global operator new / delete of the test binary
-// to record the live heap bytes, their peak, the largest single request and
-// the bytes requested in all.
-// Include it in exactly one source file of a binary.
+// Replaces the global operator new / delete of the binary (a test or a
+// benchmark) to record the live heap bytes, their peak, the largest single
+// request and the bytes requested in all. Include it in exactly one source
+// file of a binary.
 #pragma once
 
 #include <malloc.h>
