@@ -1,0 +1,1 @@
+// The empty translation unit: what starting the compiler costs.
