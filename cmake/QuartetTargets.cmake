@@ -64,8 +64,8 @@ endfunction()
 
 # A platform layer: target NAME with alias quartet::NAME, package
 # quartet-NAME. DEPENDS lists other layers. A header-only layer is an
-# INTERFACE target. A layer with SOURCES (its few calls into the operating
-# system) is a static, position-independent library libquartet-NAME.a: it can
+# INTERFACE target. A layer with SOURCES (code compiled once rather than in
+# every user's translation unit) is a static, position-independent library libquartet-NAME.a: it can
 # go into the deliverables' shared libraries and into programs alike, carries
 # no SONAME of its own, and keeps its symbols hidden inside any shared library
 # it is linked into.

@@ -13,6 +13,7 @@
 
 #include <arraywire/serialize.hpp>
 #include <arraywire/unsafe_serialize.hpp>
+#include <serial/map_file.hpp>
 #include <serial/serial.hpp>
 #include <vec/vec.hpp>
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <serial/map_file.hpp>
 #include <serial/serial.hpp>
 #include <testsupport/temp_dir.hpp>
 

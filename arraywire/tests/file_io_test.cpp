@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <serial/map_file.hpp>
 #include <serial/serial.hpp>
 #include <testsupport/mapped.hpp>
 #include <testsupport/temp_dir.hpp>

@@ -1,6 +1,6 @@
 // serial's calls into the operating system: the read-only file mapping
 // behind serial::Bytes::mapFile.
-#include <serial/bytes.hpp>
+#include <serial/map_file.hpp>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -42,7 +42,7 @@ class Descriptor {
 
 }  // namespace
 
-Bytes Bytes::mapFile(const std::filesystem::path& path) {
+Bytes detail::mapFile(const std::filesystem::path& path) {
   // Non-blocking, so that a FIFO is refused at once rather than waited on.
   int fd = -1;
   do {

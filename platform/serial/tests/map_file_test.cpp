@@ -1,3 +1,4 @@
+#include <serial/map_file.hpp>
 #include <serial/serial.hpp>
 
 #include <sys/stat.h>

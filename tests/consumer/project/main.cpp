@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <serial/map_file.hpp>
 #include <serial/serial.hpp>
 #include <set>
 #include <sstream>

@@ -7,9 +7,7 @@
 // that shares the caller's memory instead of being copied.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
-#include <cstring>
 #include <memory>
 #include <span>
 #include <vector>
@@ -33,6 +31,7 @@ class Builder {
   // other's bytes, so a builder is neither copied nor moved.
   Builder(const Builder&) = delete;
   Builder& operator=(const Builder&) = delete;
+  ~Builder();
 
   // Makes room for `n` contiguous bytes in the current buffer, starting a new
   // buffer when fewer are free, and returns where they go; commit them with
@@ -53,83 +52,32 @@ class Builder {
   // written, say) into a new buffer with room for both. Otherwise it does
   // nothing.
   void expect(std::size_t n) {
-    if (available() >= n) return;
-    const std::size_t open = used_ - start_;
-    if (open > kMaxCarry) return;
-    const bool fresh = !buffer_ && chunks_.empty();
-    const std::size_t capacity = fresh ? n : std::max(kBufferSize, open + n);
-    std::shared_ptr<std::byte[]> buffer = std::make_shared_for_overwrite<std::byte[]>(capacity);
-    if (open > 0) std::memcpy(buffer.get(), buffer_.get() + start_, open);
-    buffer_ = std::move(buffer);
-    capacity_ = capacity;
-    start_ = 0;
-    used_ = open;
+    if (available() < n) carryOpenChunk(n);
   }
 
   // Copies `bytes`, filling the current buffer and continuing in new ones.
-  void putBytes(std::span<const std::byte> bytes) {
-    while (!bytes.empty()) {
-      if (available() == 0) newBuffer(1);
-      const std::size_t n = std::min(bytes.size(), available());
-      std::memcpy(buffer_.get() + used_, bytes.data(), n);
-      used_ += n;
-      bytes = bytes.subspan(n);
-    }
-  }
+  void putBytes(std::span<const std::byte> bytes);
 
   // Appends `run`: a short run is copied, a long one is inserted as its own
   // chunk that keeps the run's block alive.
-  void putShared(const Bytes& run) {
-    if (run.size() <= kMaxCopySize) {
-      putBytes(run.span());
-      return;
-    }
-    closeChunk();
-    chunks_.push_back(run);
-  }
+  void putShared(const Bytes& run);
 
   // The output so far as chunks, in order. The chunks share the builder's
   // buffers; later writes never change them.
-  std::vector<Bytes> chunks() const {
-    std::vector<Bytes> result = chunks_;
-    if (used_ > start_) result.push_back(openChunk());
-    return result;
-  }
+  std::vector<Bytes> chunks() const;
 
   // The output so far as one contiguous block: the one chunk itself when
   // there is just one, else a copy of all of them.
-  Bytes toBytes() const {
-    const bool open = used_ > start_;
-    if (chunks_.empty()) return open ? openChunk() : Bytes();
-    if (chunks_.size() == 1 && !open) return chunks_.front();
-    const std::vector<Bytes> parts = chunks();
-    std::size_t total = 0;
-    for (const Bytes& part : parts) total += part.size();
-    std::shared_ptr<std::byte[]> block = std::make_shared_for_overwrite<std::byte[]>(total);
-    std::byte* out = block.get();
-    for (const Bytes& part : parts) {
-      std::memcpy(out, part.data(), part.size());
-      out += part.size();
-    }
-    const std::byte* data = block.get();
-    return Bytes(std::move(block), data, total);
-  }
+  Bytes toBytes() const;
 
  private:
   Bytes openChunk() const { return Bytes(buffer_, buffer_.get() + start_, used_ - start_); }
 
   // Ends the current chunk; later writes start a new one in the same buffer.
-  void closeChunk() {
-    if (used_ > start_) chunks_.push_back(openChunk());
-    start_ = used_;
-  }
-
-  void newBuffer(std::size_t atLeast) {
-    closeChunk();
-    capacity_ = std::max(kBufferSize, atLeast);
-    buffer_ = std::make_shared_for_overwrite<std::byte[]>(capacity_);
-    start_ = used_ = 0;
-  }
+  void closeChunk();
+  void newBuffer(std::size_t atLeast);
+  // expect's work when the current buffer lacks the room.
+  void carryOpenChunk(std::size_t n);
 
   std::vector<Bytes> chunks_;
   std::shared_ptr<std::byte[]> buffer_;

@@ -3,12 +3,12 @@
 // Chunks of builder output and of reader input are Bytes. A slice shares the
 // block it was cut from, so handing out a part of a chunk never copies it and
 // the block lives as long as any slice of it. A block may also be a read-only
-// mapping of a file (mapFile), unmapped when the last slice of it goes.
+// mapping of a file (mapFile, serial/map_file.hpp), unmapped when the last
+// slice of it goes.
 #pragma once
 
 #include <cstddef>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -35,12 +35,16 @@ class Bytes {
   }
   static Bytes copy(std::string_view text) { return copy(std::as_bytes(std::span(text))); }
 
-  // The contents of the regular file at `path`, mapped read-only without a
-  // copy: pages are read from the page cache as they are first touched. The
-  // file must not be truncated or changed while any slice lives. An empty
-  // file gives empty Bytes. Throws std::filesystem::filesystem_error, naming
-  // the path and the cause, when the file cannot be opened or mapped.
-  static Bytes mapFile(const std::filesystem::path& path);
+  // The contents of the regular file at `path` (anything a
+  // std::filesystem::path is made from), mapped read-only without a copy:
+  // pages are read from the page cache as they are first touched. The file
+  // must not be truncated or changed while any slice lives. An empty file
+  // gives empty Bytes. Throws std::filesystem::filesystem_error, naming the
+  // path and the cause, when the file cannot be opened or mapped. Defined in
+  // <serial/map_file.hpp>, which callers include, so that <filesystem> is
+  // left to the code that reads files.
+  template <class Path>
+  static Bytes mapFile(const Path& path);
 
   const std::byte* data() const noexcept { return data_; }
   std::size_t size() const noexcept { return size_; }

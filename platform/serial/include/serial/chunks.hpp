@@ -5,9 +5,6 @@
 #pragma once
 
 #include <concepts>
-#include <cstddef>
-#include <cstring>
-#include <memory>
 #include <ranges>
 #include <utility>
 #include <variant>
@@ -34,27 +31,7 @@ Result<typename R::value_type> runGetFrom(R r, Next& next) {
 }
 
 // `parts` as one block, without a copy when at most one part has bytes.
-inline Bytes join(const std::vector<Bytes>& parts) {
-  std::size_t total = 0;
-  std::size_t filled = 0;
-  const Bytes* last = nullptr;
-  for (const Bytes& part : parts) {
-    if (part.empty()) continue;
-    total += part.size();
-    ++filled;
-    last = &part;
-  }
-  if (filled <= 1) return last != nullptr ? *last : Bytes();
-  std::shared_ptr<std::byte[]> block = std::make_shared_for_overwrite<std::byte[]>(total);
-  std::byte* out = block.get();
-  for (const Bytes& part : parts) {
-    if (part.empty()) continue;  // an empty part's data() may be null
-    std::memcpy(out, part.data(), part.size());
-    out += part.size();
-  }
-  const std::byte* data = block.get();
-  return Bytes(std::move(block), data, total);
-}
+Bytes join(const std::vector<Bytes>& parts);
 
 }  // namespace detail
 

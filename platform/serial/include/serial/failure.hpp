@@ -7,7 +7,6 @@
 
 #include <stdexcept>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace serial {
@@ -15,12 +14,11 @@ namespace serial {
 // A read failure: its message and context labels, outermost first.
 class ReadFailure : public std::runtime_error {
  public:
-  explicit ReadFailure(std::string message, std::vector<std::string> context = {})
-      : std::runtime_error(message), message_(std::move(message)), context_(std::move(context)) {}
+  explicit ReadFailure(std::string message, std::vector<std::string> context = {});
 
   const std::string& message() const noexcept { return message_; }
   const std::vector<std::string>& context() const noexcept { return context_; }
-  void addOuterContext(std::string label) { context_.insert(context_.begin(), std::move(label)); }
+  void addOuterContext(std::string label);
 
  private:
   std::string message_;
@@ -28,8 +26,6 @@ class ReadFailure : public std::runtime_error {
 };
 
 // Fails the current read with "Failed reading: " followed by `message`.
-[[noreturn]] inline void fail(const std::string& message) {
-  throw ReadFailure("Failed reading: " + message);
-}
+[[noreturn]] void fail(const std::string& message);
 
 }  // namespace serial

@@ -13,20 +13,16 @@
 // reference per chunk.
 #pragma once
 
-#include <algorithm>
 #include <coroutine>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <memory>
 #include <span>
-#include <string>
 #include <utility>
 #include <vector>
 
 #include <serial/bytes.hpp>
-#include <serial/failure.hpp>
 
 namespace serial {
 
@@ -44,6 +40,7 @@ class Input {
   explicit Input(Bytes first) { setWindow(std::move(first)); }
   Input(const Input&) = delete;
   Input& operator=(const Input&) = delete;
+  ~Input();
 
   // Unread bytes in the window.
   std::size_t available() const noexcept { return static_cast<std::size_t>(end_ - pos_); }
@@ -77,14 +74,7 @@ class Input {
   }
   // Consumes `n` buffered bytes; the window moves on to the chunk the last
   // of them lies in. Precondition: n <= buffered().
-  void skip(std::size_t n) {
-    while (n > available()) {
-      n -= available();
-      pos_ = end_;
-      setWindow(popQueued());
-    }
-    pos_ += n;
-  }
+  void skip(std::size_t n);
 
   // Awaitable: resumes once the window holds at least `n` bytes; fails with
   // "too few bytes" under "demandInput" when the input ends first.
@@ -95,7 +85,7 @@ class Input {
       bool await_ready() { return in.gather(n) || !in.more_; }
       void await_suspend(std::coroutine_handle<> reader) noexcept { in.wait(reader, n, true); }
       void await_resume() {
-        if (!in.gather(n)) throw ReadFailure("too few bytes", {"demandInput"});
+        if (!in.gather(n)) failTooFewBytes();
       }
     };
     return Demand{*this, n};
@@ -121,10 +111,7 @@ class Input {
   // Fails the read when `count` exceeds the count limit. Array readers call
   // it on the count they read, before they allocate anything for it.
   void checkCount(std::int64_t count) const {
-    if (count > 0 && static_cast<std::uint64_t>(count) > countLimit_) {
-      fail("element count " + std::to_string(count) + " exceeds the limit of " +
-           std::to_string(countLimit_));
-    }
+    if (count > 0 && static_cast<std::uint64_t>(count) > countLimit_) failCountLimit(count);
   }
 
  private:
@@ -158,120 +145,33 @@ class Input {
   // Makes the window hold at least `n` bytes if the input handed in so far
   // has them: adopts the next chunk when the window is spent and the chunk is
   // big enough, otherwise joins exactly the bytes needed into a new block.
-  bool gather(std::size_t n) {
-    const std::size_t have = available();
-    if (have >= n) return true;
-    if (have + queuedBytes_ < n) return false;
-    if (have == 0 && queued_[head_].size() >= n) {
-      setWindow(popQueued());
-      return true;
-    }
-    std::shared_ptr<std::byte[]> block = std::make_shared_for_overwrite<std::byte[]>(n);
-    if (have > 0) std::memcpy(block.get(), pos_, have);
-    std::size_t filled = have;
-    while (filled < n) {
-      Bytes& next = queued_[head_];
-      const std::size_t part = std::min(next.size(), n - filled);
-      std::memcpy(block.get() + filled, next.data(), part);
-      filled += part;
-      if (part == next.size()) {
-        popQueued();
-      } else {
-        next = next.slice(part, next.size() - part);
-        queuedBytes_ -= part;
-      }
-    }
-    pos_ = end_;
-    const std::byte* data = block.get();
-    setWindow(Bytes(std::move(block), data, n));
-    windowStart_ -= have;  // the joined block starts with the window's unread bytes
-    return true;
-  }
+  bool gather(std::size_t n) { return available() >= n || join(n); }
+  bool join(std::size_t n);
 
-  Bytes popQueued() {
-    Bytes front = std::move(queued_[head_++]);
-    queuedBytes_ -= front.size();
-    if (head_ == queued_.size()) {
-      queued_.clear();
-      head_ = 0;
-    } else if (head_ >= 64 && 2 * head_ >= queued_.size()) {
-      queued_.erase(queued_.begin(), queued_.begin() + static_cast<std::ptrdiff_t>(head_));
-      head_ = 0;
-    }
-    return front;
-  }
+  Bytes popQueued();
 
   // Called by the driver with the next chunk; an empty chunk ends the input.
   // Chunks are queued as they are, except that small ones are copied once
   // many of them pile up, or once copying has begun.
-  void feed(Bytes chunk) {
-    if (chunk.empty()) {
-      more_ = false;
-      return;
-    }
-    queuedBytes_ += chunk.size();
-    if (chunk.size() >= kCopyBelow) {
-      queued_.push_back(std::move(chunk));
-      smallTail_ = 0;
-      return;
-    }
-    if (extendCopy(chunk.span())) return;
-    queued_.push_back(std::move(chunk));
-    smallTail_ = std::min(smallTail_ + 1, queued_.size() - head_);
-    if (smallTail_ >= kMaxSmallChunks) copySmallTail();
-  }
-
+  void feed(Bytes chunk);
   // Appends a copy of `bytes` to the last queued piece when that piece ends
   // at the free part of the copy block.
-  bool extendCopy(std::span<const std::byte> bytes) {
-    if (head_ == queued_.size() || copyCapacity_ - copyUsed_ < bytes.size()) return false;
-    Bytes& last = queued_.back();
-    const std::byte* at = copyBlock_.get() + copyUsed_;
-    if (last.owner().get() != copyBlock_.get() || last.data() + last.size() != at) return false;
-    copyIn(bytes);
-    last = Bytes(copyBlock_, last.data(), last.size() + bytes.size());
-    return true;
-  }
-
+  bool extendCopy(std::span<const std::byte> bytes);
   // Replaces the trailing run of small queued chunks by one copy of them.
-  void copySmallTail() {
-    const auto first = queued_.end() - static_cast<std::ptrdiff_t>(smallTail_);
-    std::size_t total = 0;
-    for (auto it = first; it != queued_.end(); ++it) total += it->size();
-    if (copyCapacity_ - copyUsed_ < total) {
-      copyCapacity_ = std::clamp(copiedBytes_, kMinCopyBlock, kMaxCopyBlock);
-      copyCapacity_ = std::max(copyCapacity_, total);
-      copyBlock_ = std::make_shared_for_overwrite<std::byte[]>(copyCapacity_);
-      copyUsed_ = 0;
-    }
-    const std::byte* start = copyBlock_.get() + copyUsed_;
-    for (auto it = first; it != queued_.end(); ++it) copyIn(it->span());
-    queued_.erase(first, queued_.end());
-    queued_.push_back(Bytes(copyBlock_, start, total));
-    smallTail_ = 0;
-  }
-
-  void copyIn(std::span<const std::byte> bytes) {
-    std::memcpy(copyBlock_.get() + copyUsed_, bytes.data(), bytes.size());
-    copyUsed_ += bytes.size();
-    copiedBytes_ += bytes.size();
-  }
+  void copySmallTail();
+  void copyIn(std::span<const std::byte> bytes);
 
   // Whether the suspended read can go on: its demand is met or input ended.
-  bool canResume() {
-    if (!more_) return true;
-    return wantContiguous_ ? gather(wanted_) : buffered() >= wanted_;
-  }
+  bool canResume();
+  // For the driver: feeds `chunk`, then resumes the suspended read if it can
+  // go on.
+  void resume(Bytes chunk);
 
   // The unread input: the rest of the window and every queued chunk.
-  Bytes rest() {
-    if (head_ == queued_.size()) {
-      if (available() == 0) return {};
-      return window_.slice(static_cast<std::size_t>(pos_ - window_.data()), available());
-    }
-    gather(buffered());
-    return take(available());
-  }
+  Bytes rest();
+
+  [[noreturn]] static void failTooFewBytes();
+  [[noreturn]] void failCountLimit(std::int64_t count) const;
 
   Bytes window_;
   const std::byte* pos_ = nullptr;

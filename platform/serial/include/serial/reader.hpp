@@ -13,7 +13,6 @@
 //     decode runs of such values in one loop.
 #pragma once
 
-#include <algorithm>
 #include <concepts>
 #include <coroutine>
 #include <cstddef>
@@ -116,7 +115,7 @@ class Labelled {
 class CountLimitScope {
  public:
   CountLimitScope(Input& in, std::uint64_t limit) : in_(in), saved_(in.countLimit()) {
-    in.countLimit_ = std::min(saved_, limit);
+    in.countLimit_ = limit < saved_ ? limit : saved_;
   }
   CountLimitScope(const CountLimitScope&) = delete;
   CountLimitScope& operator=(const CountLimitScope&) = delete;
@@ -155,17 +154,8 @@ class GetBytes {
 
   explicit GetBytes(std::int64_t length) : length_(length) {}
 
-  std::optional<Bytes> tryRead(Input& in) const {
-    if (length_ < 0 || in.available() < static_cast<std::size_t>(length_)) return std::nullopt;
-    return in.take(static_cast<std::size_t>(length_));
-  }
-
-  Task<Bytes> read(Input& in) const {
-    if (length_ < 0) fail("getBytes: negative length requested");
-    const auto length = static_cast<std::size_t>(length_);
-    co_await in.demandInput(length);
-    co_return in.take(length);
-  }
+  std::optional<Bytes> tryRead(Input& in) const;
+  Task<Bytes> read(Input& in) const;
 
  private:
   std::int64_t length_;

@@ -7,12 +7,11 @@
 // a suspendable machine.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
+#include <exception>
+#include <iosfwd>
 #include <memory>
 #include <optional>
-#include <ostream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <variant>
@@ -47,23 +46,21 @@ struct Fail {
   }
   // Prints "message [outer, inner] at byte N"; without context labels,
   // "message at byte N".
-  friend std::ostream& operator<<(std::ostream& os, const Fail& f) {
-    os << f.message;
-    if (!f.context.empty()) {
-      os << " [";
-      for (std::size_t i = 0; i < f.context.size(); ++i) os << (i == 0 ? "" : ", ") << f.context[i];
-      os << ']';
-    }
-    return os << " at byte " << f.offset;
-  }
+  friend std::ostream& operator<<(std::ostream& os, const Fail& f);
 };
 
 // The printed form of `f`, as operator<< writes it.
-inline std::string to_string(const Fail& f) {
-  std::ostringstream os;
-  os << f;
-  return std::move(os).str();
-}
+std::string to_string(const Fail& f);
+
+namespace detail {
+
+// The Fail of `failure`, found at input offset `offset`.
+Fail failAt(const ReadFailure& failure, std::uint64_t offset);
+// The Fail of the read failure held by `error`, found at input offset
+// `offset`; any other exception is rethrown.
+Fail failOf(const std::exception_ptr& error, std::uint64_t offset);
+
+}  // namespace detail
 
 template <class T>
 class Partial;
@@ -88,7 +85,7 @@ class Machine {
         return Result<T>(Done<T>{std::move(*value), in.rest()});
       }
     } catch (const ReadFailure& failure) {
-      return Result<T>(failOf(failure, in));
+      return Result<T>(detail::failAt(failure, in.position()));
     }
     first = std::move(in.window_);
     return std::nullopt;
@@ -101,25 +98,17 @@ class Machine {
   }
 
   Result<T> feed(std::unique_ptr<Machine> self, Bytes chunk) {
-    input_.feed(std::move(chunk));
-    if (!input_.canResume()) return settle(std::move(self));
-    input_.waiting_.resume();
+    input_.resume(std::move(chunk));
     return settle(std::move(self));
   }
 
  private:
   Result<T> settle(std::unique_ptr<Machine> self) {
-    if (!task_->handle().done()) return Partial<T>(std::move(self));
-    try {
-      T value = task_->take();
-      return Done<T>{std::move(value), input_.rest()};
-    } catch (const ReadFailure& failure) {
-      return failOf(failure, input_);
-    }
-  }
-
-  static Fail failOf(const ReadFailure& failure, const Input& in) {
-    return Fail{failure.message(), failure.context(), in.position()};
+    Task<T>& task = *task_;
+    if (!task.handle().done()) return Partial<T>(std::move(self));
+    if (task.error()) return detail::failOf(task.error(), input_.position());
+    T value = task.take();
+    return Done<T>{std::move(value), input_.rest()};
   }
 
   R reader_;

@@ -7,16 +7,8 @@
 // the bytes, returned as runGet returns it.
 #pragma once
 
-#include <cerrno>
 #include <cstddef>
-#include <fstream>
-#include <ios>
-#include <istream>
-#include <memory>
-#include <ostream>
-#include <stdexcept>
-#include <string>
-#include <system_error>
+#include <iosfwd>
 #include <utility>
 
 #include <serial/builder.hpp>
@@ -32,34 +24,11 @@ inline constexpr std::size_t kStreamChunkSize = 64 * 1024;
 
 namespace detail {
 
-// The cause is errno where the failing operation set it, else the stream's.
-[[noreturn]] inline void throwStreamFailure(const std::string& what, int error) {
-  throw std::ios_base::failure(what, error != 0 ? std::error_code(error, std::generic_category())
-                                                : std::make_error_code(std::io_errc::stream));
-}
-
-// Refuses a stream that has failed before `who` touches it.
-inline void requireGood(const std::ios& stream, const std::string& who) {
-  if (!stream.fail()) return;
-  const auto* file = dynamic_cast<const std::filebuf*>(stream.rdbuf());
-  if (file != nullptr && !file->is_open()) {
-    throwStreamFailure(who + ": the file stream is not open (the file could not be opened)", 0);
-  }
-  throwStreamFailure(who + ": the stream has already failed", 0);
-}
-
-// Reads up to `n` bytes, fewer only at the end of the stream. The end is no
-// error even when the stream's exceptions() include eofbit or failbit.
-inline std::size_t readChunk(std::istream& in, std::byte* p, std::size_t n) {
-  errno = 0;
-  try {
-    in.read(reinterpret_cast<char*>(p), static_cast<std::streamsize>(n));
-  } catch (const std::ios_base::failure&) {
-    if (in.bad() || !in.eof()) throw;
-  }
-  if (in.bad()) throwStreamFailure("serial::readFrom: reading the stream failed", errno);
-  return static_cast<std::size_t>(in.gcount());
-}
+// Refuses a chunk size of 0 and a stream that has failed before the read.
+void startReading(std::istream& in, std::size_t chunkSize);
+// The next chunk of up to `chunkSize` bytes, fewer only at the end of the
+// stream (none there).
+Bytes readChunk(std::istream& in, std::size_t chunkSize);
 
 }  // namespace detail
 
@@ -74,17 +43,13 @@ inline std::size_t readChunk(std::istream& in, std::byte* p, std::size_t n) {
 template <Reader R>
 Result<typename R::value_type> readFrom(std::istream& in, R r,
                                         std::size_t chunkSize = kStreamChunkSize) {
-  if (chunkSize == 0) throw std::invalid_argument("serial::readFrom: chunkSize must be at least 1");
-  detail::requireGood(in, "serial::readFrom");
+  detail::startReading(in, chunkSize);
   bool ended = false;
   auto next = [&]() -> Bytes {
     if (ended) return {};
-    std::shared_ptr<std::byte[]> block = std::make_shared_for_overwrite<std::byte[]>(chunkSize);
-    const std::size_t got = detail::readChunk(in, block.get(), chunkSize);
-    ended = got < chunkSize;
-    if (got == 0) return {};
-    const std::byte* data = block.get();
-    return Bytes(std::move(block), data, got);
+    Bytes chunk = detail::readChunk(in, chunkSize);
+    ended = chunk.size() < chunkSize;
+    return chunk;
   };
   return detail::runGetFrom(std::move(r), next);
 }
@@ -93,17 +58,6 @@ Result<typename R::value_type> readFrom(std::istream& in, R r,
 // chunks, then flushes `os`. Throws std::ios_base::failure when the stream
 // has failed before or fails while writing or flushing (a full disk, for
 // instance), naming the cause.
-inline void writeTo(std::ostream& os, const Builder& out) {
-  detail::requireGood(os, "serial::writeTo");
-  errno = 0;
-  for (const Bytes& chunk : out.chunks()) {
-    if (!os.write(reinterpret_cast<const char*>(chunk.data()),
-                  static_cast<std::streamsize>(chunk.size()))) {
-      break;
-    }
-  }
-  if (os) os.flush();
-  if (!os) detail::throwStreamFailure("serial::writeTo: writing to the stream failed", errno);
-}
+void writeTo(std::ostream& os, const Builder& out);
 
 }  // namespace serial

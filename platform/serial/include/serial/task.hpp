@@ -76,6 +76,8 @@ class [[nodiscard]] Task {
 
   // For the driver: starts or resumes the task from outside any coroutine.
   std::coroutine_handle<promise_type> handle() const noexcept { return handle_; }
+  // For the driver: the failure of a finished task, if it failed.
+  const std::exception_ptr& error() const noexcept { return handle_.promise().error; }
   // For the driver: the result of a finished task (rethrows its failure).
   T take() {
     promise_type& p = handle_.promise();

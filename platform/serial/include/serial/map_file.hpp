@@ -1,0 +1,23 @@
+// serial::Bytes::mapFile: a regular file's contents as Bytes, mapped
+// read-only, for the code that reads files.
+#pragma once
+
+#include <filesystem>
+
+#include <serial/bytes.hpp>
+
+namespace serial {
+
+namespace detail {
+
+// The mapping behind Bytes::mapFile, in the serial library.
+Bytes mapFile(const std::filesystem::path& path);
+
+}  // namespace detail
+
+template <class Path>
+Bytes Bytes::mapFile(const Path& path) {
+  return detail::mapFile(path);
+}
+
+}  // namespace serial
