@@ -95,6 +95,13 @@ TEST(StandardContainers, SpansWriteWhatTheirVectorWrites) {
                   all);
             }),
             bytesOf({0, 0, 0, 0, 0, 0, 0, 3, 0xFF, 1, 0}));
+  // A member function of the builder is an element codec too, called on it.
+  const std::vector<serial::Bytes> runs = {bytesOf({1, 2}), bytesOf({3})};
+  EXPECT_EQ(build([&](serial::Builder& out) {
+              arraywire::genericPutVectorWith(out, &serial::Builder::putShared,
+                                              std::span<const serial::Bytes>(runs));
+            }),
+            bytesOf({0, 0, 0, 0, 0, 0, 0, 2, 1, 2, 3}));
 }
 
 TEST(StandardContainers, FailuresAreTheArrayFailures) {

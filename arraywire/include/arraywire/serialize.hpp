@@ -21,10 +21,8 @@
 
 #include <arraywire/requires_cxx20.hpp>
 
-#include <algorithm>
 #include <concepts>
 #include <cstddef>
-#include <functional>
 #include <span>
 #include <type_traits>
 #include <utility>
@@ -55,7 +53,8 @@ void putFixedWidth(serial::Builder& out, std::size_t n, EncodeRun encode) {
   putCount(out, n);
   for (std::size_t i = 0; i < n;) {
     if (out.available() < Width) out.reserve(Width);
-    const std::size_t run = std::min(n - i, out.available() / Width);
+    const std::size_t fit = out.available() / Width;
+    const std::size_t run = n - i < fit ? n - i : fit;
     encode(out.reserve(run * Width), i, run);
     out.advance(run * Width);
     i += run;
@@ -98,6 +97,18 @@ void putContiguous(serial::Builder& out, const A* data, std::size_t n) {
   }
 }
 
+// Calls `putElement` on `out` and `x` as std::invoke would: a member
+// function of the builder is called on `out`, anything else with both.
+// (<functional>, for std::invoke alone, would weigh on every codec user.)
+template <class F, class T>
+void putWith(F& putElement, serial::Builder& out, const T& x) {
+  if constexpr (std::is_member_function_pointer_v<std::remove_cvref_t<F>>) {
+    (out.*putElement)(x);
+  } else {
+    putElement(out, x);
+  }
+}
+
 }  // namespace detail
 
 // Writes `v`: the count, then each element through `putElement(out, x)`.
@@ -106,7 +117,7 @@ requires std::invocable<F&, serial::Builder&, const typename V::value_type&>
 void genericPutVectorWith(serial::Builder& out, F&& putElement, const V& v) {
   const std::size_t n = v.basicLength();
   detail::putCount(out, n);
-  for (std::size_t i = 0; i < n; ++i) std::invoke(putElement, out, v.basicUnsafeIndexM(i));
+  for (std::size_t i = 0; i < n; ++i) detail::putWith(putElement, out, v.basicUnsafeIndexM(i));
 }
 
 // Writes the elements of `s` in the same format, each through `putElement`.
@@ -114,7 +125,7 @@ template <class T, std::size_t Extent, class F>
 requires std::invocable<F&, serial::Builder&, const T&>
 void genericPutVectorWith(serial::Builder& out, F&& putElement, std::span<T, Extent> s) {
   detail::putCount(out, s.size());
-  for (const T& x : s) std::invoke(putElement, out, x);
+  for (const T& x : s) detail::putWith(putElement, out, x);
 }
 
 // Writes `v`: the count, then each element through its own Serialize.

@@ -8,7 +8,6 @@
 // also append runs of input bytes as they lie (appendBytes).
 #pragma once
 
-#include <algorithm>
 #include <concepts>
 #include <cstddef>
 #include <span>
@@ -118,7 +117,7 @@ struct SequenceAssembly {
     c.reserve(n);
     for (std::size_t k = 0; c.size() < n; ++k) {
       const std::span<const std::byte> piece = in.piece(k);
-      const std::size_t part = std::min(piece.size(), n - c.size());
+      const std::size_t part = piece.size() < n - c.size() ? piece.size() : n - c.size();
       const auto* first = reinterpret_cast<const Element*>(piece.data());
       c.insert(c.end(), first, first + part);
     }

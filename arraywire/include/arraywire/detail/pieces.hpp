@@ -4,7 +4,6 @@
 // element per call (PieceDecoder).
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstring>
@@ -28,7 +27,7 @@ void forEachRun(const serial::Input& in, std::size_t n, F&& onRun) {
     const std::byte* p = piece.data();
     std::size_t size = piece.size();
     if (gathered > 0) {
-      const std::size_t part = std::min(W - gathered, size);
+      const std::size_t part = W - gathered < size ? W - gathered : size;
       std::memcpy(spanning.data() + gathered, p, part);
       gathered += part;
       p += part;
@@ -38,7 +37,7 @@ void forEachRun(const serial::Input& in, std::size_t n, F&& onRun) {
       gathered = 0;
       --n;
     }
-    const std::size_t whole = std::min(n, size / W);
+    const std::size_t whole = n < size / W ? n : size / W;
     if (whole > 0) {
       onRun(p, whole);
       n -= whole;
@@ -108,7 +107,8 @@ class PieceDecoder {
           return at;
         }
       }
-      const std::size_t part = std::min(kWidth - got, static_cast<std::size_t>(at.end - at.p));
+      const auto left = static_cast<std::size_t>(at.end - at.p);
+      const std::size_t part = kWidth - got < left ? kWidth - got : left;
       std::memcpy(bytes.data() + got, at.p, part);
       got += part;
       at.p += part;

@@ -7,7 +7,6 @@
 // moved once, into the final array.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <utility>
@@ -60,9 +59,11 @@ class Segments {
   };
 
   void addBlock() {
-    const std::size_t least = std::max<std::size_t>(1, kFirstBlockBytes / sizeof(T));
-    const std::size_t most = std::max<std::size_t>(least, kMaxBlockBytes / sizeof(T));
-    const std::size_t capacity = std::clamp(size_, least, most);
+    constexpr std::size_t perFirst = kFirstBlockBytes / sizeof(T);
+    constexpr std::size_t least = perFirst > 1 ? perFirst : 1;
+    constexpr std::size_t perMax = kMaxBlockBytes / sizeof(T);
+    constexpr std::size_t most = perMax > least ? perMax : least;
+    const std::size_t capacity = size_ < least ? least : size_ > most ? most : size_;
     T* const data = std::allocator<T>().allocate(capacity);
     try {
       blocks_.push_back(Block{data, capacity, 0});

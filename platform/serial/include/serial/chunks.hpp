@@ -5,7 +5,7 @@
 #pragma once
 
 #include <concepts>
-#include <ranges>
+#include <iterator>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -17,6 +17,17 @@
 namespace serial {
 
 namespace detail {
+
+// std::ranges::input_range and its iterator, spelled with the range access
+// that <iterator> provides: <ranges> would add its views to every reader's
+// build.
+template <class Range>
+using IteratorOf = decltype(std::ranges::begin(std::declval<Range&>()));
+template <class Range>
+concept InputRange = requires(Range& r) {
+  { std::ranges::begin(r) } -> std::input_iterator;
+  std::ranges::end(r);
+};
 
 // Runs `r` over the chunks `next()` returns, none of them empty, until it
 // returns an empty chunk: the end of the input. Never Partial.
@@ -39,8 +50,8 @@ Bytes join(const std::vector<Bytes>& parts);
 // never Partial. Empty chunks are passed over (they do not end the input).
 // When the value is complete before the last chunk, Done's rest holds all
 // the input left unread, joined into one block if it spans chunks.
-template <Reader R, std::ranges::input_range Chunks>
-requires std::constructible_from<Bytes, std::ranges::range_reference_t<Chunks>>
+template <Reader R, detail::InputRange Chunks>
+requires std::constructible_from<Bytes, std::iter_reference_t<detail::IteratorOf<Chunks>>>
     Result<typename R::value_type> runGetChunks(R r, Chunks&& chunks) {
   using T = typename R::value_type;
   auto it = std::ranges::begin(chunks);

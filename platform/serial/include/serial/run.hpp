@@ -73,28 +73,28 @@ using Result = std::variant<Done<T>, Partial<T>, Fail>;
 template <class T, class R>
 class Machine {
  public:
-  Machine(R reader, Bytes first) : reader_(std::move(reader)), input_(std::move(first)) {}
+  Machine(R reader, Bytes first)
+      : reader_(std::move(reader)), input_(std::move(first)), task_(reader_.read(input_)) {}
 
-  // Reads from `first` alone without building a machine when the reader can:
-  // its tryRead finds everything in the chunk. Otherwise `first` is handed
-  // back untouched.
-  static std::optional<Result<T>> tryWhole(const R& reader, Bytes& first) requires FastReader<R> {
-    Input in(std::move(first));
-    try {
-      if (std::optional<T> value = reader.tryRead(in)) {
-        return Result<T>(Done<T>{std::move(*value), in.rest()});
+  // Runs `reader` on `first`: from `first` alone, without a machine, when
+  // the reader's tryRead finds everything in the chunk; otherwise from the
+  // whole chunk, in a machine that waits for more input if need be.
+  static Result<T> run(R reader, Bytes first) {
+    if constexpr (FastReader<R>) {
+      Input in(std::move(first));
+      try {
+        if (std::optional<T> value = reader.tryRead(in)) {
+          return Done<T>{std::move(*value), in.rest()};
+        }
+      } catch (const ReadFailure& failure) {
+        return detail::failAt(failure, in.position());
       }
-    } catch (const ReadFailure& failure) {
-      return Result<T>(detail::failAt(failure, in.position()));
+      first = std::move(in.window_);
     }
-    first = std::move(in.window_);
-    return std::nullopt;
-  }
-
-  Result<T> start(std::unique_ptr<Machine> self) {
-    task_.emplace(reader_.read(input_));
-    task_->handle().resume();
-    return settle(std::move(self));
+    auto machine = std::make_unique<Machine>(std::move(reader), std::move(first));
+    Machine& m = *machine;
+    m.task_.handle().resume();
+    return m.settle(std::move(machine));
   }
 
   Result<T> feed(std::unique_ptr<Machine> self, Bytes chunk) {
@@ -104,16 +104,15 @@ class Machine {
 
  private:
   Result<T> settle(std::unique_ptr<Machine> self) {
-    Task<T>& task = *task_;
-    if (!task.handle().done()) return Partial<T>(std::move(self));
-    if (task.error()) return detail::failOf(task.error(), input_.position());
-    T value = task.take();
+    if (!task_.handle().done()) return Partial<T>(std::move(self));
+    if (task_.error()) return detail::failOf(task_.error(), input_.position());
+    T value = task_.take();
     return Done<T>{std::move(value), input_.rest()};
   }
 
   R reader_;
   Input input_;
-  std::optional<Task<T>> task_;
+  Task<T> task_;
 };
 
 // A read waiting for more input.
@@ -144,13 +143,7 @@ class Partial {
 // Runs reader `r` on `first`, the first chunk of the input.
 template <Reader R>
 Result<typename R::value_type> runGetPartial(R r, Bytes first) {
-  using M = Machine<typename R::value_type, R>;
-  if constexpr (FastReader<R>) {
-    if (auto whole = M::tryWhole(r, first)) return std::move(*whole);
-  }
-  auto machine = std::make_unique<M>(std::move(r), std::move(first));
-  M& m = *machine;
-  return m.start(std::move(machine));
+  return Machine<typename R::value_type, R>::run(std::move(r), std::move(first));
 }
 
 // Runs reader `r` on the whole input: never Partial.

@@ -8,13 +8,26 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
-#include <ranges>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace vec {
+
+namespace detail {
+
+// std::ranges::sized_range, spelled with the range access that <iterator>
+// provides: <ranges> would add its views to every array user's build.
+template <class Range>
+concept SizedRange = requires(Range& r) {
+  std::ranges::begin(r);
+  std::ranges::end(r);
+  std::ranges::size(r);
+};
+
+}  // namespace detail
 
 // A mutable array kind: allocate n elements, write, slice.
 template <class M>
@@ -61,7 +74,7 @@ V generate(std::size_t n, F f) {
 }
 
 // An array of kind V holding the elements of `range`, in order.
-template <GenericVector V, std::ranges::sized_range Range>
+template <GenericVector V, detail::SizedRange Range>
 V fromRange(const Range& range) {
   auto next = std::ranges::begin(range);
   return generate<V>(static_cast<std::size_t>(std::ranges::size(range)),
