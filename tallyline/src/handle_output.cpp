@@ -1,8 +1,9 @@
 // Writing a bar's line to its stream: a failed stream is an error, never
 // something to carry on past.
-#include <ios>
-
 #include <tallyline/detail/handle_output.hpp>
+
+#include <ios>
+#include <ostream>
 
 namespace tallyline::detail {
 

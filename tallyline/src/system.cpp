@@ -76,4 +76,6 @@ const System& realSystem() noexcept {
   return system;
 }
 
+std::ostream& standardError() noexcept { return std::cerr; }
+
 }  // namespace tallyline::detail

@@ -9,9 +9,8 @@
 #include <tallyline/requires_cxx20.hpp>
 
 #include <chrono>
-#include <iostream>
+#include <iosfwd>
 #include <memory>
-#include <ostream>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -49,7 +48,7 @@ class Console {
 
   // A console on `stream` (standard error by default); whether it is a
   // terminal is asked once, here.
-  explicit Console(std::ostream& stream = std::cerr,
+  explicit Console(std::ostream& stream = detail::standardError(),
                    std::chrono::nanoseconds plainLineInterval = kPlainLineInterval)
       : Console(detail::realSystem(), stream, plainLineInterval) {}
 

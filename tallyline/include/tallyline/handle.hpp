@@ -11,7 +11,7 @@
 
 #include <cstdint>
 #include <functional>
-#include <iostream>
+#include <iosfwd>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -197,7 +197,8 @@ ProgressBar<S> hNewProgressBar(std::ostream& stream, std::type_identity_t<Style<
 template <class S>
 ProgressBar<S> newProgressBar(std::type_identity_t<Style<S>> style, double refreshRate,
                               Progress<S> initial) {
-  return hNewProgressBar(std::cerr, std::move(style), refreshRate, std::move(initial));
+  return hNewProgressBar(detail::standardError(), std::move(style), refreshRate,
+                         std::move(initial));
 }
 
 // Replaces the bar's progress by f(progress) and redraws the line if more than

@@ -3,9 +3,9 @@
 // remembers of its last draw. Internal: not part of the public interface.
 #pragma once
 
+#include <iosfwd>
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>

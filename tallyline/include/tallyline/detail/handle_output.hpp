@@ -2,7 +2,7 @@
 // stream. Internal: not part of the public interface.
 #pragma once
 
-#include <ostream>
+#include <iosfwd>
 #include <string_view>
 
 #include <tallyline/export.hpp>

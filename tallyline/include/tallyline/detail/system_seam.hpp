@@ -5,8 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
-#include <ostream>
 
 #include <tallyline/export.hpp>
 #include <tallyline/records.hpp>
@@ -41,5 +41,9 @@ class System {
 
 // The real clock and terminals, used by every public entry point.
 TALLYLINE_EXPORT const System& realSystem() noexcept;
+
+// std::cerr, the stream of bars and consoles made without one: named by the
+// library, so that its headers need no <iostream>.
+TALLYLINE_EXPORT std::ostream& standardError() noexcept;
 
 }  // namespace tallyline::detail
