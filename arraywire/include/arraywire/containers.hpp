@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -27,7 +28,10 @@
 #include <arraywire/detail/vector_reader.hpp>
 #include <serial/builder.hpp>
 #include <serial/failure.hpp>
+#include <serial/input.hpp>
+#include <serial/reader.hpp>
 #include <serial/serialize.hpp>
+#include <serial/task.hpp>
 
 namespace arraywire::detail {
 
@@ -47,16 +51,6 @@ struct NodeAssembly {
     return c;
   }
   static void checkLength(std::size_t) noexcept {}
-  template <class Runs>
-  static C fillRuns(std::size_t n, Runs runs) {
-    C c;
-    if constexpr (requires { c.reserve(n); }) c.reserve(n);
-    std::size_t j = 0;
-    runs([&](std::size_t count, auto at) {
-      for (std::size_t i = 0; i < count; ++i) insert(c, at(i), j++);
-    });
-    return c;
-  }
 
  private:
   static void insert(C& c, E&& x, std::size_t j) {
@@ -92,6 +86,25 @@ template <class K, class... P>
 struct Assembly<std::unordered_multiset<K, P...>>
     : NodeAssembly<std::unordered_multiset<K, P...>, K, false> {};
 
+// Reads entries one at a time, never as a fixed-width run: they are
+// inserted one by one in any case, and a repeated key then fails where the
+// entries end, whatever their width.
+template <serial::Reader R>
+class EntryReader {
+ public:
+  using value_type = typename R::value_type;
+
+  explicit EntryReader(R inner) : inner_(std::move(inner)) {}
+
+  std::optional<value_type> tryRead(serial::Input& in) const requires serial::FastReader<R> {
+    return inner_.tryRead(in);
+  }
+  serial::Task<value_type> read(serial::Input& in) const { return inner_.read(in); }
+
+ private:
+  R inner_;
+};
+
 // The codec of a node container C of entries E (a map's: key, then value).
 template <class C, class E>
 struct NodeCodec {
@@ -107,8 +120,8 @@ struct NodeCodec {
     }
   }
   static auto get() {
-    using R = decltype(serial::get<E>());
-    return VectorReader<C, R>(serial::get<E>());
+    using R = EntryReader<decltype(serial::get<E>())>;
+    return VectorReader<C, R>(R(serial::get<E>()));
   }
 };
 

@@ -65,8 +65,9 @@ class ArrayReader {
   R element_;
 };
 
-// N fixed-width elements: one unit of N * width bytes.
-template <FixedWidthReader R, std::size_t N>
+// N fixed-width elements: one unit of N * width bytes. R is a
+// FixedWidthReader (checked where the reader is chosen).
+template <class R, std::size_t N>
 class FixedArrayReader : public ArrayReader<R, N> {
   static constexpr std::size_t width = R::fixedSize;
 

@@ -60,7 +60,7 @@ struct SerializeImpl<std::optional<T>> {
     out.advance(1);
     if (x) serial::put(out, *x);
   }
-  static auto get() { return detail::OptionalReader(serial::get<T>()); }
+  static auto get() { return detail::OptionalReader<decltype(serial::get<T>())>(serial::get<T>()); }
 };
 
 }  // namespace serial

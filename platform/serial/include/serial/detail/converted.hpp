@@ -41,7 +41,8 @@ class ConvertedReader {
   R inner_;
 };
 
-template <class Conversion, FixedWidthReader R>
+// R is a FixedWidthReader (checked where the reader is chosen).
+template <class Conversion, class R>
 class FixedConvertedReader : public ConvertedReader<Conversion, R> {
  public:
   using value_type = typename Conversion::Value;
