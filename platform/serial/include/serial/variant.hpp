@@ -6,7 +6,6 @@
 // std::bad_variant_access.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -29,7 +28,6 @@ namespace detail {
 template <class V, Reader... Rs>
 class VariantReader {
   static constexpr std::size_t count = sizeof...(Rs);
-  using Readers = std::tuple<Rs...>;
 
  public:
   using value_type = V;
@@ -41,11 +39,7 @@ class VariantReader {
     const auto index = std::to_integer<std::size_t>(*in.cursor());
     if (index >= count) return std::nullopt;
     in.advance(1);
-    constexpr auto table = []<std::size_t... Is>(std::index_sequence<Is...>) {
-      return std::array{&tryAlternative<Is>...};
-    }
-    (std::index_sequence_for<Rs...>{});
-    return table[index](readers_, in);
+    return tryAlternative(index, in);
   }
 
   Task<V> read(Input& in) const {
@@ -56,27 +50,36 @@ class VariantReader {
            " alternatives");
     }
     in.advance(1);
-    constexpr auto table = []<std::size_t... Is>(std::index_sequence<Is...>) {
-      return std::array{&readAlternative<Is>...};
-    }
-    (std::index_sequence_for<Rs...>{});
-    co_return co_await table[index](readers_, in);
+    co_return co_await readAlternative(index, in);
   }
 
  private:
-  template <std::size_t I>
-  static std::optional<V> tryAlternative(const Readers& readers, Input& in) {
-    auto x = std::get<I>(readers).tryRead(in);
+  // Alternative `index`, found by a chain of comparisons rather than a table
+  // of functions, which Clang 14 cannot always emit for templates.
+  template <std::size_t I = 0>
+  std::optional<V> tryAlternative(std::size_t index, Input& in) const {
+    if constexpr (I + 1 < count) {
+      if (index != I) return tryAlternative<I + 1>(index, in);
+    }
+    auto x = std::get<I>(readers_).tryRead(in);
     if (!x) return std::nullopt;
     return V(std::in_place_index<I>, std::move(*x));
   }
 
-  template <std::size_t I>
-  static Task<V> readAlternative(const Readers& readers, Input& in) {
-    co_return V(std::in_place_index<I>, co_await serial::read(in, std::get<I>(readers)));
+  template <std::size_t I = 0>
+  Task<V> readAlternative(std::size_t index, Input& in) const {
+    if constexpr (I + 1 < count) {
+      if (index != I) return readAlternative<I + 1>(index, in);
+    }
+    return readIndex<I>(in);
   }
 
-  Readers readers_;
+  template <std::size_t I>
+  Task<V> readIndex(Input& in) const {
+    co_return V(std::in_place_index<I>, co_await serial::read(in, std::get<I>(readers_)));
+  }
+
+  std::tuple<Rs...> readers_;
 };
 
 }  // namespace detail

@@ -116,7 +116,7 @@ struct VariableProductCodec<Access, std::tuple<Cs...>> {
   using Value = typename Access::Value;
 
   static void put(Builder& out, const Value& x) {
-    Access::withComponents(x, [&out](const Cs&... cs) { (serial::put(out, cs), ...); });
+    Access::withComponents(x, [&](const Cs&... cs) { (serial::put(out, cs), ...); });
   }
   static auto get() {
     return ProductReaderOf<Access, decltype(serial::get<Cs>())...>(serial::get<Cs>()...);
