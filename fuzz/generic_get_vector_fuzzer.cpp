@@ -1,15 +1,22 @@
 // genericGetVector over several element types and containers, a caller's
-// coroutine-only element codec and count limits. The oracle: the input cut
+// coroutine-only element codec, a derived record of an optional, a variant
+// and a map, and count limits. The oracle: the input cut
 // into chunks (sizes drawn from the input, from one byte up to all of it)
 // decodes exactly as in one piece, and fails alike at the same offset.
 //
 // Input layout: byte 0 picks the element type, byte 1 seeds the chunk sizes
 // (and the count limit), the rest is the encoded array.
+#include <arraywire/containers.hpp>
 #include <arraywire/serialize.hpp>
+#include <serial/fields.hpp>
+#include <serial/optional.hpp>
+#include <serial/variant.hpp>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -44,6 +51,20 @@ struct serial::SerializeImpl<Point> {
   };
   static Reader get() { return {}; }
 };
+
+namespace {
+
+// A caller's record derived field by field.
+struct Entry {
+  std::optional<std::int16_t> weight;
+  std::variant<std::int8_t, std::string, Point> value;
+  std::map<std::uint8_t, std::vector<std::int8_t>> tags;
+};
+
+}  // namespace
+
+template <>
+struct serial::SerializeImpl<Entry> : serial::Fields<Entry> {};
 
 namespace {
 
@@ -112,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 2) return 0;
   const auto bytes = std::as_bytes(std::span(data + 2, size - 2));
   const std::uint8_t seed = data[1];
-  switch (data[0] % 16) {
+  switch (data[0] % 18) {
     case 0:
       check<vec::storable::Vector<std::int32_t>>(seed, bytes);
       break;
@@ -160,9 +181,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           serial::withCountLimit(seed % 8, serial::get<std::vector<std::vector<std::uint16_t>>>()),
           seed, bytes);
       break;
-    default:
+    case 15:
       checkReader(arraywire::genericGetVectorWith<vec::boxed::Vector<std::int32_t>>(
                       serial::label("element", serial::get<std::int32_t>())),
+                  seed, bytes);
+      break;
+    case 16:
+      check<std::vector<Entry>>(seed, bytes);
+      break;
+    default:
+      checkReader(serial::withCountLimit(seed % 8, serial::get<std::map<std::string, Entry>>()),
                   seed, bytes);
       break;
   }

@@ -1,14 +1,19 @@
 // Memory use of reads: a count far beyond the input fails on the missing
 // input with memory proportional to the input, never to the count; reading
 // from a chunk that holds the elements does not allocate per element.
+#include <arraywire/containers.hpp>
 #include <arraywire/serialize.hpp>
 #include <arraywire/unsafe_serialize.hpp>
+#include <serial/optional.hpp>
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <span>
+#include <set>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -66,6 +71,10 @@ TEST(CountBomb, FailsOnMissingInputWithBoundedMemory) {
       caseOf<vec::primitive::Vector<double>>("primitive double"),
       caseOf<vec::unboxed::Vector<std::pair<std::uint16_t, bool>>>("unboxed pair"),
       caseOf<vec::boxed::Vector<vec::boxed::Vector<std::uint8_t>>>("boxed of boxed"),
+      caseOf<std::map<std::int8_t, std::int8_t>>("map"),
+      caseOf<std::unordered_set<std::int32_t>>("unordered set"),
+      caseOf<std::vector<std::optional<std::int8_t>>>("vector of optionals"),
+      caseOf<vec::boxed::Vector<std::multiset<std::uint8_t>>>("boxed of multisets"),
       {"raw uint8",
        [](const serial::Bytes& input, std::size_t chunk) {
          return measure(arraywire::unsafeGetVector<std::uint8_t>(), input, chunk);

@@ -1,0 +1,142 @@
+// A derived record of two int32 fields against the int32 codec over the
+// same bytes, in this binary: for 1M points,
+//   BM_DecodePoints <= 1.2 x BM_DecodeInts (2M int32 from the same element
+//     bytes, under a count of 2M);
+//   BM_DecodePointsChunked/65536 <= 1.2 x BM_DecodePoints;
+//   BM_EncodePoints <= 1.2 x BM_EncodeInts (the same values as 2M int32).
+// Both sides cycle through the same placements of their input (see
+// offsets.hpp).
+#include <arraywire/serialize.hpp>
+#include <serial/fields.hpp>
+
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <variant>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <serial/serial.hpp>
+
+#include "offsets.hpp"
+
+namespace {
+
+struct Point {
+  std::int32_t x;
+  std::int32_t y;
+};
+
+}  // namespace
+
+template <>
+struct serial::SerializeImpl<Point> : serial::Fields<Point> {};
+
+namespace {
+
+using arraywire_bench::kPlacements;
+using arraywire_bench::placed;
+
+constexpr std::size_t kPoints = 1 << 20;
+// Views of the encode sources start this many int32 further each: 520 bytes.
+constexpr std::size_t kShift = 130;
+
+std::vector<std::int32_t> values(std::size_t n) {
+  std::vector<std::int32_t> xs(n);
+  for (std::size_t i = 0; i < n; ++i) xs[i] = static_cast<std::int32_t>(i * 2654435761u);
+  return xs;
+}
+
+std::vector<Point> pointsOf(const std::vector<std::int32_t>& xs) {
+  std::vector<Point> points(xs.size() / 2);
+  for (std::size_t i = 0; i < points.size(); ++i) points[i] = {xs[2 * i], xs[2 * i + 1]};
+  return points;
+}
+
+const std::vector<serial::Bytes>& pointInputs() {
+  static const std::vector<serial::Bytes> inputs =
+      placed(serial::encode(pointsOf(values(2 * kPoints))).span());
+  return inputs;
+}
+
+// The points' bytes under a count of 2M.
+const std::vector<serial::Bytes>& intInputs() {
+  static const std::vector<serial::Bytes> inputs = [] {
+    std::vector<std::byte> bytes(pointInputs()[0].span().begin(), pointInputs()[0].span().end());
+    const std::uint64_t count = __builtin_bswap64(2 * kPoints);
+    std::memcpy(bytes.data(), &count, 8);
+    return placed(bytes);
+  }();
+  return inputs;
+}
+
+template <class V>
+void decode(benchmark::State& state, const std::vector<serial::Bytes>& inputs) {
+  std::size_t k = 0;
+  for (auto _ : state) {
+    auto result = serial::runGet(serial::get<V>(), inputs[k++ % kPlacements]);
+    benchmark::DoNotOptimize(std::get<serial::Done<V>>(result).value.data());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(inputs[0].size()));
+}
+
+void BM_DecodeInts(benchmark::State& state) {
+  decode<std::vector<std::int32_t>>(state, intInputs());
+}
+void BM_DecodePoints(benchmark::State& state) { decode<std::vector<Point>>(state, pointInputs()); }
+
+void BM_DecodePointsChunked(benchmark::State& state) {
+  using V = std::vector<Point>;
+  const auto chunkSize = static_cast<std::size_t>(state.range(0));
+  const std::size_t size = pointInputs()[0].size();
+  std::vector<std::vector<serial::Bytes>> inputs(kPlacements);
+  for (std::size_t k = 0; k < kPlacements; ++k) {
+    for (std::size_t at = 0; at < size; at += chunkSize) {
+      inputs[k].push_back(pointInputs()[k].slice(at, std::min(chunkSize, size - at)));
+    }
+  }
+  std::size_t k = 0;
+  for (auto _ : state) {
+    const std::vector<serial::Bytes>& chunks = inputs[k++ % kPlacements];
+    auto result = serial::runGetPartial(serial::get<V>(), chunks.front());
+    for (std::size_t i = 1; i <= chunks.size(); ++i) {
+      auto* partial = std::get_if<serial::Partial<V>>(&result);
+      if (partial == nullptr) break;
+      result = std::move(*partial).feed(i < chunks.size() ? chunks[i] : serial::Bytes());
+    }
+    benchmark::DoNotOptimize(std::get<serial::Done<V>>(result).value.data());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
+}
+
+// Encodes views of one larger array, each starting kShift int32 further.
+template <class T>
+void encode(benchmark::State& state, const std::vector<T>& whole, std::size_t n,
+            std::size_t shift) {
+  std::size_t k = 0;
+  for (auto _ : state) {
+    const std::span<const T> view(whole.data() + shift * (k++ % kPlacements), n);
+    serial::Builder out;
+    arraywire::genericPutVector(out, view);
+    benchmark::DoNotOptimize(out.toBytes().data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(8 + n * sizeof(T)));
+}
+
+void BM_EncodeInts(benchmark::State& state) {
+  static const std::vector<std::int32_t> whole = values(2 * kPoints + kShift * kPlacements);
+  encode(state, whole, 2 * kPoints, kShift);
+}
+void BM_EncodePoints(benchmark::State& state) {
+  static const std::vector<Point> whole = pointsOf(values(2 * kPoints + kShift * kPlacements));
+  encode(state, whole, kPoints, kShift / 2);
+}
+
+BENCHMARK(BM_DecodeInts);
+BENCHMARK(BM_DecodePoints);
+BENCHMARK(BM_DecodePointsChunked)->Arg(64 << 10);
+BENCHMARK(BM_EncodeInts);
+BENCHMARK(BM_EncodePoints);
+
+}  // namespace

@@ -1,0 +1,156 @@
+// arraywire/containers.hpp: the standard maps and sets in the array wire
+// format.
+//
+// std::map, std::multimap, std::unordered_map, std::unordered_multimap,
+// std::set, std::multiset, std::unordered_set and std::unordered_multiset
+// are written as arrays are: an 8-byte big-endian count, then the entries
+// in the container's own order (a map's entry is its key, then its value,
+// as a pair). Reads keep the arrays' guarantees: nothing is allocated from
+// the count before the entries' bytes are there, count limits hold, and the
+// container is built once all its entries are read. A map or set whose
+// entries repeat a key fails the read with "Failed reading: map: entry J
+// repeats a key" (set: "set: ..."); the multi containers keep every entry.
+#pragma once
+
+#include <arraywire/requires_cxx20.hpp>
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+#include <arraywire/detail/assembly.hpp>
+#include <arraywire/detail/count.hpp>
+#include <arraywire/detail/vector_reader.hpp>
+#include <serial/builder.hpp>
+#include <serial/failure.hpp>
+#include <serial/input.hpp>
+#include <serial/reader.hpp>
+#include <serial/serialize.hpp>
+#include <serial/task.hpp>
+
+namespace arraywire::detail {
+
+// Node containers: each entry inserted at the end, in reading order, so
+// that an ordered container written in its order is built in linear time
+// and equal keys of a multi container keep their order.
+template <class C, class E, bool UniqueKeys>
+struct NodeAssembly {
+  using Element = E;
+
+  static C empty() { return C(); }
+  template <class F>
+  static C generate(std::size_t n, F f) {
+    C c;
+    if constexpr (requires { c.reserve(n); }) c.reserve(n);
+    for (std::size_t j = 0; j < n; ++j) insert(c, f(j), j);
+    return c;
+  }
+  static void checkLength(std::size_t) noexcept {}
+
+ private:
+  static void insert(C& c, E&& x, std::size_t j) {
+    const std::size_t before = c.size();
+    c.emplace_hint(c.end(), std::move(x));
+    if (UniqueKeys && c.size() == before) {
+      serial::fail(std::string(requires { typename C::mapped_type; } ? "map" : "set") + ": entry " +
+                   std::to_string(j) + " repeats a key");
+    }
+  }
+};
+
+template <class K, class V, class... P>
+struct Assembly<std::map<K, V, P...>> : NodeAssembly<std::map<K, V, P...>, std::pair<K, V>, true> {
+};
+template <class K, class V, class... P>
+struct Assembly<std::multimap<K, V, P...>>
+    : NodeAssembly<std::multimap<K, V, P...>, std::pair<K, V>, false> {};
+template <class K, class V, class... P>
+struct Assembly<std::unordered_map<K, V, P...>>
+    : NodeAssembly<std::unordered_map<K, V, P...>, std::pair<K, V>, true> {};
+template <class K, class V, class... P>
+struct Assembly<std::unordered_multimap<K, V, P...>>
+    : NodeAssembly<std::unordered_multimap<K, V, P...>, std::pair<K, V>, false> {};
+template <class K, class... P>
+struct Assembly<std::set<K, P...>> : NodeAssembly<std::set<K, P...>, K, true> {};
+template <class K, class... P>
+struct Assembly<std::multiset<K, P...>> : NodeAssembly<std::multiset<K, P...>, K, false> {};
+template <class K, class... P>
+struct Assembly<std::unordered_set<K, P...>> : NodeAssembly<std::unordered_set<K, P...>, K, true> {
+};
+template <class K, class... P>
+struct Assembly<std::unordered_multiset<K, P...>>
+    : NodeAssembly<std::unordered_multiset<K, P...>, K, false> {};
+
+// Reads entries one at a time, never as a fixed-width run: they are
+// inserted one by one in any case, and a repeated key then fails where the
+// entries end, whatever their width.
+template <serial::Reader R>
+class EntryReader {
+ public:
+  using value_type = typename R::value_type;
+
+  explicit EntryReader(R inner) : inner_(std::move(inner)) {}
+
+  std::optional<value_type> tryRead(serial::Input& in) const requires serial::FastReader<R> {
+    return inner_.tryRead(in);
+  }
+  serial::Task<value_type> read(serial::Input& in) const { return inner_.read(in); }
+
+ private:
+  R inner_;
+};
+
+// The codec of a node container C of entries E (a map's: key, then value).
+template <class C, class E>
+struct NodeCodec {
+  static void put(serial::Builder& out, const C& c) {
+    putCount(out, c.size());
+    for (const auto& entry : c) {
+      if constexpr (requires { entry.second; }) {
+        serial::put(out, entry.first);
+        serial::put(out, entry.second);
+      } else {
+        serial::put(out, entry);
+      }
+    }
+  }
+  static auto get() {
+    using R = EntryReader<decltype(serial::get<E>())>;
+    return VectorReader<C, R>(R(serial::get<E>()));
+  }
+};
+
+}  // namespace arraywire::detail
+
+namespace serial {
+
+template <Serialize K, Serialize V, class... P>
+struct SerializeImpl<std::map<K, V, P...>>
+    : arraywire::detail::NodeCodec<std::map<K, V, P...>, std::pair<K, V>> {};
+template <Serialize K, Serialize V, class... P>
+struct SerializeImpl<std::multimap<K, V, P...>>
+    : arraywire::detail::NodeCodec<std::multimap<K, V, P...>, std::pair<K, V>> {};
+template <Serialize K, Serialize V, class... P>
+struct SerializeImpl<std::unordered_map<K, V, P...>>
+    : arraywire::detail::NodeCodec<std::unordered_map<K, V, P...>, std::pair<K, V>> {};
+template <Serialize K, Serialize V, class... P>
+struct SerializeImpl<std::unordered_multimap<K, V, P...>>
+    : arraywire::detail::NodeCodec<std::unordered_multimap<K, V, P...>, std::pair<K, V>> {};
+template <Serialize K, class... P>
+struct SerializeImpl<std::set<K, P...>> : arraywire::detail::NodeCodec<std::set<K, P...>, K> {};
+template <Serialize K, class... P>
+struct SerializeImpl<std::multiset<K, P...>>
+    : arraywire::detail::NodeCodec<std::multiset<K, P...>, K> {};
+template <Serialize K, class... P>
+struct SerializeImpl<std::unordered_set<K, P...>>
+    : arraywire::detail::NodeCodec<std::unordered_set<K, P...>, K> {};
+template <Serialize K, class... P>
+struct SerializeImpl<std::unordered_multiset<K, P...>>
+    : arraywire::detail::NodeCodec<std::unordered_multiset<K, P...>, K> {};
+
+}  // namespace serial

@@ -1,0 +1,132 @@
+// serial: std::array<T, N>, written as its N elements in order, each
+// through T's codec, with no count: N is part of the type, so nothing is
+// read to learn it. An array of N >= 1 fixed-width elements has a
+// fixed-width codec itself.
+#pragma once
+
+#include <array>
+#include <concepts>
+#include <cstddef>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+#include <serial/builder.hpp>
+#include <serial/input.hpp>
+#include <serial/reader.hpp>
+#include <serial/serialize.hpp>
+#include <serial/task.hpp>
+
+namespace serial {
+
+namespace detail {
+
+template <Reader R, std::size_t N>
+class ArrayReader {
+  using Element = typename R::value_type;
+  // Where elements are kept while they are read: the array itself when its
+  // elements can be made before they are read, else one optional each.
+  using Slots = std::conditional_t<std::default_initializable<Element>, std::array<Element, N>,
+                                   std::array<std::optional<Element>, N>>;
+
+ public:
+  using value_type = std::array<Element, N>;
+
+  explicit ArrayReader(R element) : element_(std::move(element)) {}
+
+  std::optional<value_type> tryRead(Input& in) const requires FastReader<R> {
+    Slots slots;
+    for (auto& slot : slots) {
+      std::optional<Element> x = element_.tryRead(in);
+      if (!x) return std::nullopt;
+      slot = std::move(*x);
+    }
+    return finish(slots);
+  }
+
+  Task<value_type> read(Input& in) const {
+    Slots slots;
+    for (auto& slot : slots) slot = co_await serial::read(in, element_);
+    co_return finish(slots);
+  }
+
+ protected:
+  static value_type finish(Slots& slots) {
+    if constexpr (std::same_as<Slots, value_type>) {
+      return std::move(slots);
+    } else {
+      return [&]<std::size_t... Is>(std::index_sequence<Is...>) {
+        return value_type{std::move(*slots[Is])...};
+      }
+      (std::make_index_sequence<N>{});
+    }
+  }
+
+  R element_;
+};
+
+// N fixed-width elements: one unit of N * width bytes. R is a
+// FixedWidthReader (checked where the reader is chosen).
+template <class R, std::size_t N>
+class FixedArrayReader : public ArrayReader<R, N> {
+  static constexpr std::size_t width = R::fixedSize;
+
+ public:
+  using value_type = std::array<typename R::value_type, N>;
+  static constexpr std::size_t fixedSize = N * width;
+
+  using ArrayReader<R, N>::ArrayReader;
+
+  value_type decode(const std::byte* p) const {
+    value_type a;
+    for (std::size_t i = 0; i < N; ++i) a[i] = this->element_.decode(p + i * width);
+    return a;
+  }
+  std::optional<value_type> tryRead(Input& in) const {
+    if (in.available() < fixedSize) return std::nullopt;
+    value_type value = decode(in.cursor());
+    in.advance(fixedSize);
+    return value;
+  }
+  Task<value_type> read(Input& in) const {
+    co_await in.demandInput(fixedSize);
+    value_type value = decode(in.cursor());
+    in.advance(fixedSize);
+    co_return value;
+  }
+};
+
+template <class R, std::size_t N>
+using ArrayReaderOf =
+    std::conditional_t<(N >= 1) && FixedWidthReader<R>, FixedArrayReader<R, N>, ArrayReader<R, N>>;
+
+template <class T, std::size_t N>
+struct ArrayCodec {
+  static void put(Builder& out, const std::array<T, N>& a) {
+    for (const T& x : a) serial::put(out, x);
+  }
+  static auto get() { return ArrayReaderOf<decltype(serial::get<T>()), N>(serial::get<T>()); }
+};
+
+template <class T, std::size_t N>
+struct FixedArrayCodec : ArrayCodec<T, N> {
+  static constexpr std::size_t fixedSize = N * SerializeImpl<T>::fixedSize;
+
+  static void encode(std::byte* p, const std::array<T, N>& a) {
+    for (std::size_t i = 0; i < N; ++i)
+      SerializeImpl<T>::encode(p + i * SerializeImpl<T>::fixedSize, a[i]);
+  }
+  static void put(Builder& out, const std::array<T, N>& a) {
+    encode(out.reserve(fixedSize), a);
+    out.advance(fixedSize);
+  }
+};
+
+}  // namespace detail
+
+template <Serialize T, std::size_t N>
+struct SerializeImpl<std::array<T, N>>
+    : std::conditional_t<(N >= 1) && FixedWidthSerialize<T>, detail::FixedArrayCodec<T, N>,
+                         detail::ArrayCodec<T, N>> {};
+
+}  // namespace serial

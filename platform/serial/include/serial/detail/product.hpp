@@ -1,0 +1,162 @@
+// Internal to serial: the codec of a value made of components written one
+// after the other (a record's fields, a tuple's components), each through
+// its own codec.
+//
+// An Access type says how to reach the components of T:
+//   using Value = T;
+//   using Components = std::tuple<C0, C1, ...>;   // a list of types only
+//   static decltype(auto) withComponents(const T& x, F f);  // f(c0, c1, ...)
+//   static T construct(const Make& make);  // component I is make(index<I>)
+// When every component has a fixed-width codec the product has one too, so
+// arrays of it are written and decoded in the fixed-width loops.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include <serial/builder.hpp>
+#include <serial/input.hpp>
+#include <serial/reader.hpp>
+#include <serial/serialize.hpp>
+#include <serial/task.hpp>
+
+namespace serial::detail {
+
+// The byte offsets of fixed-width components of the given sizes.
+template <std::size_t... Sizes>
+inline constexpr std::array<std::size_t, sizeof...(Sizes)> offsetsOf = [] {
+  std::array<std::size_t, sizeof...(Sizes)> offsets{};
+  std::size_t at = 0;
+  std::size_t i = 0;
+  ((offsets[i++] = at, at += Sizes), ...);
+  return offsets;
+}();
+
+template <class Access, class... Rs>
+class ProductReader {
+ public:
+  using value_type = typename Access::Value;
+
+  explicit ProductReader(Rs... readers) : readers_(std::move(readers)...) {}
+
+  std::optional<value_type> tryRead(Input& in) const requires(FastReader<Rs>&&...) {
+    return tryParts(in, std::index_sequence_for<Rs...>{});
+  }
+
+  Task<value_type> read(Input& in) const { return readParts(in, std::index_sequence_for<Rs...>{}); }
+
+ protected:
+  using Parts = std::tuple<std::optional<typename Rs::value_type>...>;
+
+  static value_type fromParts(Parts& parts) {
+    return Access::construct([&parts](auto i) { return std::move(*std::get<i>(parts)); });
+  }
+
+  template <std::size_t... Is>
+  std::optional<value_type> tryParts(Input& in, std::index_sequence<Is...>) const {
+    Parts parts;
+    if (!((std::get<Is>(parts) = std::get<Is>(readers_).tryRead(in)) && ...)) return std::nullopt;
+    return fromParts(parts);
+  }
+
+  template <std::size_t... Is>
+  Task<value_type> readParts(Input& in, std::index_sequence<Is...>) const {
+    Parts parts;
+    (std::get<Is>(parts).emplace(co_await serial::read(in, std::get<Is>(readers_))), ...);
+    co_return fromParts(parts);
+  }
+
+  std::tuple<Rs...> readers_;
+};
+
+// A product of fixed-width components: one unit of fixedSize bytes.
+template <class Access, class... Rs>
+class FixedProductReader : public ProductReader<Access, Rs...> {
+  static constexpr std::array<std::size_t, sizeof...(Rs)> offsets = offsetsOf<Rs::fixedSize...>;
+
+ public:
+  using value_type = typename Access::Value;
+  static constexpr std::size_t fixedSize = (Rs::fixedSize + ...);
+
+  using ProductReader<Access, Rs...>::ProductReader;
+
+  value_type decode(const std::byte* p) const {
+    return Access::construct(
+        [&](auto i) { return std::get<i>(this->readers_).decode(p + offsets[i]); });
+  }
+  std::optional<value_type> tryRead(Input& in) const {
+    if (in.available() < fixedSize) return std::nullopt;
+    value_type value = decode(in.cursor());
+    in.advance(fixedSize);
+    return value;
+  }
+  Task<value_type> read(Input& in) const {
+    co_await in.demandInput(fixedSize);
+    value_type value = decode(in.cursor());
+    in.advance(fixedSize);
+    co_return value;
+  }
+};
+
+template <class Access, class... Rs>
+using ProductReaderOf =
+    std::conditional_t<sizeof...(Rs) != 0 && (FixedWidthReader<Rs> && ...),
+                       FixedProductReader<Access, Rs...>, ProductReader<Access, Rs...>>;
+
+template <class Access, class Components = typename Access::Components>
+struct VariableProductCodec;
+
+// put and get: the components in order, each through its own codec.
+template <class Access, class... Cs>
+struct VariableProductCodec<Access, std::tuple<Cs...>> {
+  using Value = typename Access::Value;
+
+  static void put(Builder& out, const Value& x) {
+    Access::withComponents(x, [&](const Cs&... cs) { (serial::put(out, cs), ...); });
+  }
+  static auto get() {
+    return ProductReaderOf<Access, decltype(serial::get<Cs>())...>(serial::get<Cs>()...);
+  }
+};
+
+template <class Access, class Components = typename Access::Components>
+struct FixedProductCodec;
+
+// Fixed-width components: also fixedSize and encode, so the product is
+// fixed-width itself, and written as one unit.
+template <class Access, class... Cs>
+struct FixedProductCodec<Access, std::tuple<Cs...>> : VariableProductCodec<Access> {
+  using Value = typename Access::Value;
+  static constexpr std::size_t fixedSize = (std::size_t{SerializeImpl<Cs>::fixedSize} + ...);
+
+  static void encode(std::byte* p, const Value& x) {
+    Access::withComponents(x, [p](const Cs&... cs) {
+      constexpr auto offsets = offsetsOf<SerializeImpl<Cs>::fixedSize...>;
+      std::size_t i = 0;
+      (SerializeImpl<Cs>::encode(p + offsets[i++], cs), ...);
+    });
+  }
+  static void put(Builder& out, const Value& x) {
+    encode(out.reserve(fixedSize), x);
+    out.advance(fixedSize);
+  }
+};
+
+template <class Components>
+inline constexpr bool allFixedWidth = false;
+
+template <class... Cs>
+inline constexpr bool allFixedWidth<std::tuple<Cs...>> = sizeof...(Cs) != 0 &&
+                                                         (FixedWidthSerialize<Cs> && ...);
+
+// The codec of the product that Access describes. Its components must have
+// codecs.
+template <class Access>
+using ProductCodec = std::conditional_t<allFixedWidth<typename Access::Components>,
+                                        FixedProductCodec<Access>, VariableProductCodec<Access>>;
+
+}  // namespace serial::detail

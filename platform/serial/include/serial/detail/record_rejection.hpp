@@ -1,0 +1,127 @@
+// Internal to serial: which records serial::Fields derives, and why it
+// rejects the others, told when the program is built. Each reason is a
+// check template whose arguments (the record, the position of the field at
+// fault counted from 0, its type and, where the compiler can print it, its
+// name) appear in the compiler's lines around the message, which starts
+// with "serial:" and says what would fix the record.
+#pragma once
+
+#include <cstddef>
+#include <initializer_list>
+#include <tuple>
+#include <type_traits>
+
+#include <generics/generic.hpp>
+#include <serial/detail/record_shape.hpp>
+#include <serial/serialize.hpp>
+
+namespace serial::detail {
+
+// A type whose representation is a product of fields.
+template <class T>
+concept RecordShaped = generics::Representable<T> && Product<generics::Rep<T>>;
+
+template <RecordShaped T>
+using RecordFields = typename ProductShape<generics::Rep<T>>::Fields;
+
+template <class Fields>
+inline constexpr bool allSerialize = false;
+
+template <class... Fs>
+inline constexpr bool allSerialize<std::tuple<Fs...>> = (Serialize<Fs> && ...);
+
+// A record serial::Fields derives: a product of fields that all have codecs.
+template <class T>
+concept DerivableRecord = RecordShaped<T> && allSerialize<RecordFields<T>>;
+
+// The checks hold exactly when Served; the other arguments are only there for
+// the compiler to show beside the message.
+template <bool Served, class Record, class... Shown>
+inline constexpr bool recordServed = Served;
+
+template <bool Served, class Record, class... Shown>
+concept RecordServed = recordServed<Served, Record, Shown...>;
+
+template <bool Served, class Record, std::size_t Position, class Field, auto... Name>
+inline constexpr bool fieldServed = Served;
+
+template <bool Served, class Record, std::size_t Position, class Field, auto... Name>
+concept FieldServed = fieldServed<Served, Record, Position, Field, Name...>;
+
+template <class Record, std::size_t Position, class Field, auto... Name>
+struct FieldWithoutCodec {
+  static_assert(FieldServed<Serialize<Field>, Record, Position, Field, Name...>,
+                "serial: a field of the record has no codec: specialise serial::SerializeImpl for "
+                "its type (a record: derive it with serial::Fields) before the record's own "
+                "(field positions count from 0)");
+};
+
+template <class Record>
+struct RecordWithoutRepresentation {
+  static_assert(RecordServed<generics::Representable<Record>, Record>,
+                "serial: serial::Fields needs the record's structural representation: the "
+                "generics: error below says why and what to change");
+};
+
+template <class Record, class Rep>
+struct RecordWithAlternatives {
+  static_assert(RecordServed<Product<Rep>, Record, Rep>,
+                "serial: serial::Fields derives records of fields only; a type with alternatives "
+                "or without values needs a serial::SerializeImpl written by hand");
+};
+
+consteval std::size_t firstFalse(std::initializer_list<bool> flags) {
+  std::size_t i = 0;
+  for (bool flag : flags) {
+    if (!flag) break;
+    ++i;
+  }
+  return i;
+}
+
+template <class Fields>
+inline constexpr std::size_t firstWithoutCodec = 0;
+
+template <class... Fs>
+inline constexpr std::size_t firstWithoutCodec<std::tuple<Fs...>> = firstFalse({Serialize<Fs>...});
+
+#if __cpp_nontype_template_args >= 201911L
+// Never defined: the compiler prints the address of one of its fields as the
+// field's name. Only compilers that take a pointer to a subobject as a
+// template argument get here.
+template <class T>
+struct Instance {
+  const T value;
+};
+
+template <class T>
+extern const Instance<T> instance;
+#endif
+
+// Fails the build saying why T's codec cannot be derived.
+template <class T>
+auto rejectRecord() {
+  if constexpr (!generics::Representable<T>) {
+    (void)RecordWithoutRepresentation<T>{};
+    // Naming the call has the generics layer say why.
+    (void)std::type_identity<decltype(generics::from(std::declval<const T&>()))>{};
+  } else if constexpr (!Product<generics::Rep<T>>) {
+    (void)RecordWithAlternatives<T, generics::Rep<T>>{};
+  } else {
+    using Fields = RecordFields<T>;
+    constexpr std::size_t i = firstWithoutCodec<Fields>;
+    using Field = std::tuple_element_t<i, Fields>;
+#if __cpp_nontype_template_args >= 201911L
+    if constexpr (generics::FieldWise<T>) {
+      (void)FieldWithoutCodec<T, i, Field,
+                              &generics::Generic<T>::template field<i>(instance<T>.value)>{};
+    } else {
+      (void)FieldWithoutCodec<T, i, Field>{};
+    }
+#else
+    (void)FieldWithoutCodec<T, i, Field>{};
+#endif
+  }
+}
+
+}  // namespace serial::detail

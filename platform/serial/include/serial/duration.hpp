@@ -1,0 +1,29 @@
+// serial: std::chrono::duration<Rep, Period>, written as its count, a Rep.
+// The period is part of the type and is not written: read the bytes back as
+// the same duration type.
+#pragma once
+
+#include <chrono>
+
+#include <serial/detail/converted.hpp>
+#include <serial/serialize.hpp>
+
+namespace serial {
+
+namespace detail {
+
+template <class Rep, class Period>
+struct DurationConversion {
+  using Value = std::chrono::duration<Rep, Period>;
+  using Stored = Rep;
+  static Rep store(const Value& d) { return d.count(); }
+  static Value load(Rep count) { return Value(count); }
+};
+
+}  // namespace detail
+
+template <Serialize Rep, class Period>
+struct SerializeImpl<std::chrono::duration<Rep, Period>>
+    : detail::ConvertedCodec<detail::DurationConversion<Rep, Period>> {};
+
+}  // namespace serial

@@ -1,0 +1,88 @@
+// serial::Fields: a record's codec derived from its structure, in one line:
+//
+//   template <> struct serial::SerializeImpl<Point> : serial::Fields<Point> {};
+//
+// for plain aggregates of up to 64 fields and for types with a hand-written
+// generics::Generic whose representation is a product of fields (no
+// alternatives). The bytes are the fields in declaration order, each
+// through its own codec, with nothing around them. A record whose fields
+// all have fixed-width codecs has one itself, so arrays of it are written
+// and decoded in the fixed-width loops. A field without a codec, or a type
+// without a representation, is rejected when the program is built with an
+// error starting "serial:" that names the record, the field's position
+// (from 0) and its type. Derive a field's record before the records that
+// hold it; a record that holds itself (through a vector, say) needs a codec
+// written by hand.
+//
+// This header brings in the generics layer, which no other codec needs.
+#pragma once
+
+#include <cstddef>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include <generics/generic.hpp>
+#include <serial/detail/product.hpp>
+#include <serial/detail/record_rejection.hpp>
+#include <serial/detail/record_shape.hpp>
+
+namespace serial {
+
+namespace detail {
+
+// The fields of a derived aggregate, reached one by one, in place.
+template <class T>
+struct AggregateAccess {
+  using Value = T;
+  using Components = RecordFields<T>;
+
+  template <class F>
+  static void withComponents(const T& x, F&& f) {
+    [&]<std::size_t... Is>(std::index_sequence<Is...>) {
+      f(generics::Generic<T>::template field<Is>(x)...);
+    }
+    (std::make_index_sequence<generics::Generic<T>::fieldCount>{});
+  }
+  template <class Make>
+  static T construct(const Make& make) {
+    return generics::Generic<T>::construct(make);
+  }
+};
+
+// The fields of a type with a hand-written representation: written from
+// `from(x)`, read into a representation handed to `to`.
+template <class T>
+struct RepresentationAccess {
+  using Value = T;
+  using Components = RecordFields<T>;
+  using Shape = ProductShape<generics::Rep<T>>;
+
+  template <class F>
+  static void withComponents(const T& x, F&& f) {
+    const generics::Rep<T> rep = generics::Generic<T>::from(x);
+    std::apply(f, Shape::refs(rep));
+  }
+  template <class Make>
+  static T construct(const Make& make) {
+    return generics::Generic<T>::to(Shape::template build<0>(make));
+  }
+};
+
+template <class T>
+using RecordAccess =
+    std::conditional_t<generics::FieldWise<T>, AggregateAccess<T>, RepresentationAccess<T>>;
+
+}  // namespace detail
+
+// A record's codec: its fields in order, each through its own codec. For a
+// record it cannot derive, the build fails saying why.
+template <class T>
+struct Fields {
+  using Rejected = decltype(detail::rejectRecord<T>());
+};
+
+template <detail::DerivableRecord T>
+struct Fields<T> : detail::ProductCodec<detail::RecordAccess<T>> {};
+
+}  // namespace serial

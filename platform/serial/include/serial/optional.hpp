@@ -1,0 +1,66 @@
+// serial: std::optional<T>, written as one tag byte, 0 for empty or 1 for a
+// value, then the value through T's codec. Any other tag fails the read
+// with "Failed reading: optional: invalid tag N".
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include <serial/builder.hpp>
+#include <serial/failure.hpp>
+#include <serial/input.hpp>
+#include <serial/reader.hpp>
+#include <serial/serialize.hpp>
+#include <serial/task.hpp>
+
+namespace serial {
+
+namespace detail {
+
+template <Reader R>
+class OptionalReader {
+ public:
+  using value_type = std::optional<typename R::value_type>;
+
+  explicit OptionalReader(R inner) : inner_(std::move(inner)) {}
+
+  std::optional<value_type> tryRead(Input& in) const requires FastReader<R> {
+    if (in.available() < 1) return std::nullopt;
+    const auto tag = std::to_integer<unsigned>(*in.cursor());
+    if (tag > 1) return std::nullopt;
+    in.advance(1);
+    if (tag == 0) return value_type();
+    auto x = inner_.tryRead(in);
+    if (!x) return std::nullopt;
+    return value_type(std::in_place, std::move(*x));
+  }
+
+  Task<value_type> read(Input& in) const {
+    co_await in.demandInput(1);
+    const auto tag = std::to_integer<unsigned>(*in.cursor());
+    if (tag > 1) fail("optional: invalid tag " + std::to_string(tag));
+    in.advance(1);
+    if (tag == 0) co_return value_type();
+    co_return value_type(std::in_place, co_await serial::read(in, inner_));
+  }
+
+ private:
+  R inner_;
+};
+
+}  // namespace detail
+
+template <Serialize T>
+struct SerializeImpl<std::optional<T>> {
+  static void put(Builder& out, const std::optional<T>& x) {
+    *out.reserve(1) = std::byte{x ? std::uint8_t{1} : std::uint8_t{0}};
+    out.advance(1);
+    if (x) serial::put(out, *x);
+  }
+  static auto get() { return detail::OptionalReader<decltype(serial::get<T>())>(serial::get<T>()); }
+};
+
+}  // namespace serial
