@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <exception>
 #include <iosfwd>
-#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -69,6 +68,35 @@ class Partial;
 template <class T>
 using Result = std::variant<Done<T>, Partial<T>, Fail>;
 
+namespace detail {
+
+// Owns a running machine of any type and deletes it through `destroy`: what
+// a Partial holds. One type for every reader, so that none is instantiated
+// per element type.
+class MachineOwner {
+ public:
+  MachineOwner(void* machine, void (*destroy)(void*)) noexcept
+      : machine_(machine), destroy_(destroy) {}
+  MachineOwner(MachineOwner&& other) noexcept
+      : machine_(std::exchange(other.machine_, nullptr)), destroy_(other.destroy_) {}
+  MachineOwner& operator=(MachineOwner other) noexcept {
+    std::swap(machine_, other.machine_);
+    std::swap(destroy_, other.destroy_);
+    return *this;
+  }
+  ~MachineOwner() {
+    if (machine_ != nullptr) destroy_(machine_);
+  }
+
+  void* get() const noexcept { return machine_; }
+
+ private:
+  void* machine_;
+  void (*destroy_)(void*);
+};
+
+}  // namespace detail
+
 // A running read and its input. Owned by one Partial at a time.
 template <class T, class R>
 class Machine {
@@ -91,20 +119,26 @@ class Machine {
       }
       first = std::move(in.window_);
     }
-    auto machine = std::make_unique<Machine>(std::move(reader), std::move(first));
-    Machine& m = *machine;
+    detail::MachineOwner owner(new Machine(std::move(reader), std::move(first)), &destroy);
+    Machine& m = *static_cast<Machine*>(owner.get());
     m.task_.handle().resume();
-    return m.settle(std::move(machine));
+    return m.settle(std::move(owner));
   }
 
-  Result<T> feed(std::unique_ptr<Machine> self, Bytes chunk) {
-    input_.resume(std::move(chunk));
-    return settle(std::move(self));
+  // Feeds `chunk` to the machine `self` owns and goes on with its read.
+  static Result<T> feed(detail::MachineOwner self, Bytes chunk) {
+    Machine& m = *static_cast<Machine*>(self.get());
+    m.input_.resume(std::move(chunk));
+    return m.settle(std::move(self));
   }
 
  private:
-  Result<T> settle(std::unique_ptr<Machine> self) {
-    if (!task_.handle().done()) return Partial<T>(std::move(self));
+  static void destroy(void* machine) { delete static_cast<Machine*>(machine); }
+
+  // The outcome so far; `self` owns this machine, which a Partial keeps and
+  // any other outcome deletes.
+  Result<T> settle(detail::MachineOwner self) {
+    if (!task_.handle().done()) return Partial<T>(std::move(self), &feed);
     if (task_.error()) return detail::failOf(task_.error(), input_.position());
     T value = task_.take();
     return Done<T>{std::move(value), input_.rest()};
@@ -126,18 +160,11 @@ class Partial {
   template <class U, class R>
   friend class Machine;
 
-  template <class R>
-  explicit Partial(std::unique_ptr<Machine<T, R>> machine)
-      : state_(machine.release(), [](void* m) { delete static_cast<Machine<T, R>*>(m); }),
-        resume_([](State state, Bytes chunk) {
-          std::unique_ptr<Machine<T, R>> owned(static_cast<Machine<T, R>*>(state.release()));
-          Machine<T, R>& running = *owned;
-          return running.feed(std::move(owned), std::move(chunk));
-        }) {}
+  Partial(detail::MachineOwner state, Result<T> (*resume)(detail::MachineOwner, Bytes)) noexcept
+      : state_(std::move(state)), resume_(resume) {}
 
-  using State = std::unique_ptr<void, void (*)(void*)>;
-  State state_;
-  Result<T> (*resume_)(State, Bytes);
+  detail::MachineOwner state_;
+  Result<T> (*resume_)(detail::MachineOwner, Bytes);
 };
 
 // Runs reader `r` on `first`, the first chunk of the input.
