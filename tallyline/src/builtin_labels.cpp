@@ -7,7 +7,6 @@
 #include <tallyline/detail/decimal.hpp>
 #include <tallyline/detail/int128.hpp>
 #include <tallyline/detail/scaled_number.hpp>
-#include <tallyline/detail/utf8.hpp>
 
 namespace tallyline::detail {
 
@@ -37,8 +36,8 @@ Int128 roundHalfEven(Int128 num, Int128 den) noexcept {
   return roundHalfEvenFrom(num / den, num % den, den);
 }
 
-// a * b / c rounded down, for a * b beyond 128 bits: the product is formed in
-// four 64-bit limbs and divided limb by limb.
+}  // namespace
+
 UInt128 mulDivFloor(UInt128 a, UInt128 b, std::uint64_t c) {
   constexpr unsigned kBits = 64;
   const auto lo = [](UInt128 x) { return static_cast<UInt128>(static_cast<std::uint64_t>(x)); };
@@ -61,8 +60,6 @@ UInt128 mulDivFloor(UInt128 a, UInt128 b, std::uint64_t c) {
   }
   return (static_cast<UInt128>(quotient[2]) << kBits) | quotient[3];
 }
-
-}  // namespace
 
 void appendPercentage(TextSink& out, std::int64_t done, std::int64_t todo) {
   if (todo == 0) {
