@@ -68,6 +68,24 @@ TEST(LabelTest, ListConcatenationKeepsOrder) {
             "<x 5/10>");
 }
 
+TEST(LabelTest, ComposedTextsOfAnyLength) {
+  // Composed labels write into one buffer, in place while short and on the
+  // heap beyond: texts that outgrow it keep every piece in order.
+  const std::string a(150, 'a'), b(150, 'b');
+  const Label<Job> name(
+      [](const Progress<Job>& p, const Timing&) { return p.progressCustom.name; });
+  const Progress<Job> progress{5, 10, {std::string(300, 'n')}};
+  EXPECT_EQ(textOf(msg(a) + exact + msg(b), progress), a + " 5/10" + b);
+  EXPECT_EQ(textOf(name + exact + name, progress),
+            progress.progressCustom.name + " 5/10" + progress.progressCustom.name);
+  EXPECT_EQ(textOf(concatLabels<Job>({a, name, b, percentage}), progress),
+            a + progress.progressCustom.name + b + " 50%");
+  Style<Job> style = defStyle;
+  style.styleWidth = ConstantWidth{10};
+  style.stylePostfix = exact + msg(a);
+  EXPECT_EQ(renderProgressBar(style, progress, kTiming), "[] 5/10" + a);
+}
+
 TEST(LabelTest, RepetitionConcatenatesCopies) {
   const Label<Job> name(
       [](const Progress<Job>& p, const Timing&) { return p.progressCustom.name; });

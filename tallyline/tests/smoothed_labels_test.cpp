@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -196,7 +197,7 @@ TEST(SmoothedLabelsTest, ManyThreadsRenderOneLabel) {
     threads.emplace_back([&items, &seen, k] {
       for (int i = 0; i < kRenders; ++i) {
         const milliseconds t = 10ms * (i * kThreads + k);
-        seen[k].insert(run(items, t.count() / 10, 1'000'000, t));
+        seen[static_cast<std::size_t>(k)].insert(run(items, t.count() / 10, 1'000'000, t));
       }
     });
   }

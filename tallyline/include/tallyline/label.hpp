@@ -43,12 +43,7 @@ class TextSink {
       size_ += text.size();
       return;
     }
-    if (heap_.empty()) {
-      heap_.reserve(2 * (size_ + text.size()));
-      heap_.assign(local_, size_);
-    }
-    heap_ += text;
-    size_ = heap_.size();
+    appendOnHeap(text);
   }
 
   std::string_view view() const noexcept {
@@ -57,6 +52,16 @@ class TextSink {
 
  private:
   static constexpr std::size_t kInline = 200;
+
+  // Out of line, so that the usual append stays small enough to inline.
+  [[gnu::noinline]] void appendOnHeap(std::string_view text) {
+    if (heap_.empty()) {
+      heap_.reserve(2 * (size_ + text.size()));
+      heap_.assign(local_, size_);
+    }
+    heap_ += text;
+    size_ = heap_.size();
+  }
 
   std::size_t size_ = 0;
   std::string heap_;  // the whole text, once it has outgrown local_
