@@ -18,6 +18,7 @@
 #include <variant>
 #include <vector>
 
+#include <tallyline/detail/short_copy.hpp>
 #include <tallyline/detail/utf8.hpp>
 #include <tallyline/records.hpp>
 
@@ -39,7 +40,7 @@ class TextSink {
 
   void append(std::string_view text) {
     if (heap_.empty() && text.size() <= kInline - size_) {
-      if (!text.empty()) std::memcpy(local_ + size_, text.data(), text.size());
+      copyShort(local_ + size_, text);
       size_ += text.size();
       return;
     }
