@@ -16,14 +16,17 @@
 // 10% of r2 once t >= (1 - r2 / (10 |r1 - r2|)) L: after 0.9 L for a halving
 // or a stall ending, 0.8 L for a doubling, 0.99 L for a tenth. With the
 // default 10 s window and renders every 100 ms that is 9 to 9.7 s (some 90
-// to 97 renders) for a halving, 8 to 8.6 s for a doubling. A stall shows a
-// falling rate that reaches 0 one span after progress stopped. The remaining
+// to 97 renders) for a halving, 8 to 8.6 s for a doubling. During a stall,
+// renders (a steady tick's, or updates that add nothing) show a falling rate that
+// reaches 0 one span after progress stopped; without renders in between, the
+// first one after it shows the pace over the whole gap. The remaining
 // time is (to-do - done) L / (progress over L): within 11% of the new pace's
 // once the rate is within 10%.
 //
 // State: unlike the other labels, a smoothed label is not a pure function.
-// It is safe to render from any thread (it takes a lock of its own once per
-// render; within a bar, the bar's lock already orders the renders). A copy
+// It is safe to render from any thread: it takes a lock of its own once per
+// render, which within a bar is taken inside the bar's lock (that already
+// orders the renders) and around nothing else, so it adds no lock order. A copy
 // of a label, as every copy of a style carries one, starts with the
 // checkpoints of the original and then goes its own way, so each bar made
 // from one style keeps its own estimate. A label rendered with another
