@@ -1,14 +1,17 @@
 // Rendering 80-column lines mid-progress, each against a hand-written function
-// that produces the same bytes for that one style: defStyle, and a rich style
-// with a composed prefix, the percentage, seven escapes and multi-byte fill
-// characters. Global operator new is replaced in this binary
-// (allocation_count.cpp) to count the allocations of each render.
+// that produces the same bytes for that one style: defStyle; a rich style with
+// a composed prefix, the percentage, seven escapes and multi-byte fill
+// characters; and a byte style with a message, the elapsed time with units,
+// the byte sizes and the byte rate. Global operator new is replaced in this
+// binary (allocation_count.cpp) to count the allocations of each render.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -21,6 +24,9 @@ namespace {
 constexpr std::int64_t kWidth = 80;
 constexpr std::int64_t kDone = 37;
 constexpr std::int64_t kTodo = 100;
+// 37.2 MiB of 100 MiB in 12 s.
+constexpr std::int64_t kDoneBytes = 39'000'000;
+constexpr std::int64_t kTodoBytes = 100 * 1024 * 1024;
 
 // Allocations per iteration, over the timed loop.
 class AllocationCounter {
@@ -66,7 +72,8 @@ Fill fillOf(std::int64_t barWidth, std::int64_t done, std::int64_t todo) {
 }
 
 // defStyle's line, written for that style alone.
-std::string handWrittenDefStyle(std::int64_t width, std::int64_t done, std::int64_t todo) {
+std::string handWrittenDefStyle(std::int64_t width, std::int64_t done, std::int64_t todo,
+                                std::int64_t /*elapsed*/) {
   char buffer[24];
   const std::string_view percent = percentDigits(buffer, done, todo);
   const std::size_t pad = percent.size() < 4 ? 4 - percent.size() : 0;
@@ -116,7 +123,8 @@ tallyline::Style<> richStyle(std::int64_t width) {
 }
 
 // richStyle's line, written for that style alone.
-std::string handWrittenRichStyle(std::int64_t width, std::int64_t done, std::int64_t todo) {
+std::string handWrittenRichStyle(std::int64_t width, std::int64_t done, std::int64_t todo,
+                                 std::int64_t /*elapsed*/) {
   char doneDigits[24], todoDigits[24], buffer[24];
   const std::size_t doneLength =
       static_cast<std::size_t>(std::to_chars(doneDigits, doneDigits + 24, done).ptr - doneDigits);
@@ -149,29 +157,108 @@ std::string handWrittenRichStyle(std::int64_t width, std::int64_t done, std::int
   return line;
 }
 
-using HandWritten = std::string (*)(std::int64_t, std::int64_t, std::int64_t);
+// "copying" before the bar; the elapsed time, both sizes and the rate after it.
+tallyline::Style<> byteStyle(std::int64_t width) {
+  using namespace tallyline;
+  Style<> style = defStyle;
+  style.styleWidth = ConstantWidth{width};
+  style.stylePrefix = msg("copying");
+  style.stylePostfix = elapsedTime(renderDurationWithUnits) + " " + byteSize + " " + byteRate("-");
+  return style;
+}
+
+// num / den in binary units with one decimal, half to even, as the byte
+// labels show it; num >= 0, den > 0.
+char* putBinary(char* out, std::uint64_t num, std::uint64_t den) {
+  constexpr std::string_view kUnits[] = {" B",   " KiB", " MiB", " GiB", " TiB",
+                                         " PiB", " EiB", " ZiB", " YiB"};
+  const std::uint64_t tenths = num * 10, quotient = tenths / den, rest = tenths % den;
+  std::size_t unit = 0;
+  std::uint64_t shown = 0;
+  for (std::uint64_t scale = 1;; scale *= 1024, ++unit) {
+    shown = quotient / scale;
+    const std::uint64_t below = quotient % scale, half = scale / 2;
+    const bool up = scale == 1 ? 2 * rest > den || (2 * rest == den && shown % 2 != 0)
+                               : below > half || (below == half && (rest != 0 || shown % 2 != 0));
+    shown += up ? 1 : 0;
+    if (shown < 10240 || unit + 1 == std::size(kUnits)) break;
+  }
+  out = std::to_chars(out, out + 24, shown / 10).ptr;
+  if (shown % 10 != 0) {
+    *out++ = '.';
+    *out++ = static_cast<char>('0' + shown % 10);
+  }
+  return std::copy(kUnits[unit].begin(), kUnits[unit].end(), out);
+}
+
+// byteStyle's line after `elapsed` nanoseconds (under a minute), written for
+// that style alone; 0 <= done <= todo, todo > 0.
+std::string handWrittenByteStyle(std::int64_t width, std::int64_t done, std::int64_t todo,
+                                 std::int64_t elapsed) {
+  char postfix[96];
+  char* end = postfix;
+  std::int64_t seconds = elapsed / 1'000'000'000;
+  const std::int64_t rest = elapsed % 1'000'000'000;
+  if (rest > 500'000'000 || (rest == 500'000'000 && seconds % 2 != 0)) ++seconds;
+  end = std::to_chars(end, end + 24, seconds).ptr;
+  *end++ = 's';
+  *end++ = ' ';
+  const auto doneBytes = static_cast<std::uint64_t>(done);
+  end = putBinary(end, doneBytes, 1);
+  end = std::copy_n(" / ", 3, end);
+  end = putBinary(end, static_cast<std::uint64_t>(todo), 1);
+  *end++ = ' ';
+  end = putBinary(end, doneBytes * 1'000'000'000, static_cast<std::uint64_t>(elapsed));
+  end = std::copy_n("/s", 2, end);
+  const auto postfixLength = static_cast<std::size_t>(end - postfix);
+  // "copying", its space, the delimiters and the postfix's space.
+  const Fill fill = fillOf(width - 11 - static_cast<std::int64_t>(postfixLength), done, todo);
+  std::string line;
+  line.reserve(static_cast<std::size_t>(width));
+  line += "copying [";
+  line.append(fill.done, '=');
+  if (fill.head) line += '>';
+  line.append(fill.todo, '.');
+  line += "] ";
+  line.append(postfix, postfixLength);
+  return line;
+}
+
+// The line's width, done and to-do counts and elapsed nanoseconds.
+using HandWritten = std::string (*)(std::int64_t, std::int64_t, std::int64_t, std::int64_t);
+
+// The progress each style is rendered at; the elapsed time is kTiming's.
+struct At {
+  std::int64_t done;
+  std::int64_t todo;
+};
+constexpr At kCounts{kDone, kTodo};
+constexpr At kBytes{kDoneBytes, kTodoBytes};
 
 // The baseline; it must write the renderer's bytes, or the ratio means nothing.
 void runHandWritten(benchmark::State& state, HandWritten handWritten,
-                    const tallyline::Style<>& style) {
-  const tallyline::Progress<> progress{kDone, kTodo, {}};
-  if (handWritten(kWidth, kDone, kTodo) != tallyline::renderProgressBar(style, progress, kTiming)) {
+                    const tallyline::Style<>& style, At at) {
+  const tallyline::Progress<> progress{at.done, at.todo, {}};
+  std::int64_t width = kWidth, done = at.done, todo = at.todo;
+  std::int64_t elapsed = (kTiming.timingLastUpdate - kTiming.timingStart).count();
+  if (handWritten(width, done, todo, elapsed) !=
+      tallyline::renderProgressBar(style, progress, kTiming)) {
     state.SkipWithError("the hand-written line differs from the rendered one");
     return;
   }
-  std::int64_t width = kWidth, done = kDone, todo = kTodo;
   const AllocationCounter counter(state);
   for (auto _ : state) {
     benchmark::DoNotOptimize(width);
     benchmark::DoNotOptimize(done);
     benchmark::DoNotOptimize(todo);
-    std::string line = handWritten(width, done, todo);
+    benchmark::DoNotOptimize(elapsed);
+    std::string line = handWritten(width, done, todo, elapsed);
     benchmark::DoNotOptimize(line.data());
   }
 }
 
-void runRender(benchmark::State& state, const tallyline::Style<>& style) {
-  tallyline::Progress<> progress{kDone, kTodo, {}};
+void runRender(benchmark::State& state, const tallyline::Style<>& style, At at) {
+  tallyline::Progress<> progress{at.done, at.todo, {}};
   const AllocationCounter counter(state);
   for (auto _ : state) {
     benchmark::DoNotOptimize(progress);
@@ -181,19 +268,27 @@ void runRender(benchmark::State& state, const tallyline::Style<>& style) {
 }
 
 void BM_HandWrittenDefStyle80(benchmark::State& state) {
-  runHandWritten(state, handWrittenDefStyle, defStyleAt(kWidth));
+  runHandWritten(state, handWrittenDefStyle, defStyleAt(kWidth), kCounts);
 }
 BENCHMARK(BM_HandWrittenDefStyle80);
 
-void BM_RenderDefStyle80(benchmark::State& state) { runRender(state, defStyleAt(kWidth)); }
+void BM_RenderDefStyle80(benchmark::State& state) { runRender(state, defStyleAt(kWidth), kCounts); }
 BENCHMARK(BM_RenderDefStyle80);
 
 void BM_HandWrittenRichStyle80(benchmark::State& state) {
-  runHandWritten(state, handWrittenRichStyle, richStyle(kWidth));
+  runHandWritten(state, handWrittenRichStyle, richStyle(kWidth), kCounts);
 }
 BENCHMARK(BM_HandWrittenRichStyle80);
 
-void BM_RenderRichStyle80(benchmark::State& state) { runRender(state, richStyle(kWidth)); }
+void BM_RenderRichStyle80(benchmark::State& state) { runRender(state, richStyle(kWidth), kCounts); }
 BENCHMARK(BM_RenderRichStyle80);
+
+void BM_HandWrittenByteStyle80(benchmark::State& state) {
+  runHandWritten(state, handWrittenByteStyle, byteStyle(kWidth), kBytes);
+}
+BENCHMARK(BM_HandWrittenByteStyle80);
+
+void BM_RenderByteStyle80(benchmark::State& state) { runRender(state, byteStyle(kWidth), kBytes); }
+BENCHMARK(BM_RenderByteStyle80);
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include <tallyline/detail/int128.hpp>
+#include <tallyline/detail/short_copy.hpp>
 #include <tallyline/detail/utf8.hpp>
 
 namespace tallyline::detail {
@@ -27,26 +28,10 @@ std::int64_t doneCountOf(std::int64_t barWidth, std::int64_t done, std::int64_t 
   return static_cast<std::int64_t>(std::clamp<Int128>(q, -Int128{barWidth}, barWidth));
 }
 
-// Most pieces are a few bytes (or none): overlapping fixed-size copies take
-// them without a call, so it is inlined at each of its sixteen uses.
+// Inlined at each of its sixteen uses.
 [[gnu::always_inline]] inline char* put(char* out, std::string_view text) noexcept {
-  const char* from = text.data();
-  const std::size_t n = text.size();
-  if (n == 0) return out;
-  if (n < 4) {
-    out[0] = from[0];
-    out[n / 2] = from[n / 2];
-    out[n - 1] = from[n - 1];
-  } else if (n < 8) {
-    std::memcpy(out, from, 4);
-    std::memcpy(out + n - 4, from + n - 4, 4);
-  } else if (n <= 16) {
-    std::memcpy(out, from, 8);
-    std::memcpy(out + n - 8, from + n - 8, 8);
-  } else {
-    std::memcpy(out, from, n);
-  }
-  return out + n;
+  copyShort(out, text);
+  return out + text.size();
 }
 
 // count copies of c. A multi-byte character is stored four bytes at a time,

@@ -1,9 +1,12 @@
 #include <tallyline/builtin_labels.hpp>
 
+#include <cstddef>
+#include <cstring>
+#include <span>
+
 #include <tallyline/detail/decimal.hpp>
 #include <tallyline/detail/int128.hpp>
 #include <tallyline/detail/scaled_number.hpp>
-#include <tallyline/detail/utf8.hpp>
 
 namespace tallyline::detail {
 
@@ -33,8 +36,8 @@ Int128 roundHalfEven(Int128 num, Int128 den) noexcept {
   return roundHalfEvenFrom(num / den, num % den, den);
 }
 
-// a * b / c rounded down, for a * b beyond 128 bits: the product is formed in
-// four 64-bit limbs and divided limb by limb.
+}  // namespace
+
 UInt128 mulDivFloor(UInt128 a, UInt128 b, std::uint64_t c) {
   constexpr unsigned kBits = 64;
   const auto lo = [](UInt128 x) { return static_cast<UInt128>(static_cast<std::uint64_t>(x)); };
@@ -58,10 +61,11 @@ UInt128 mulDivFloor(UInt128 a, UInt128 b, std::uint64_t c) {
   return (static_cast<UInt128>(quotient[2]) << kBits) | quotient[3];
 }
 
-}  // namespace
-
-std::string percentageText(std::int64_t done, std::int64_t todo) {
-  if (todo == 0) return "100%";
+void appendPercentage(TextSink& out, std::int64_t done, std::int64_t todo) {
+  if (todo == 0) {
+    out.append("100%");
+    return;
+  }
   // Digits, sign and "%" written once, padded to four characters in place.
   char text[kMaxDecimalLength + 1];
   char* const end = text + sizeof text;
@@ -79,52 +83,92 @@ std::string percentageText(std::int64_t done, std::int64_t todo) {
         end - 1, todo > 0 ? roundHalfEven(num, Int128{todo}) : roundHalfEven(-num, -Int128{todo}));
   }
   while (end - first < 4) *--first = ' ';
-  return std::string(first, end);
+  out.append({first, static_cast<std::size_t>(end - first)});
 }
 
-std::string exactText(std::int64_t done, std::int64_t todo) {
-  // Digits are one byte each, so bytes measure the width.
-  char doneText[kMaxDecimalLength], todoText[kMaxDecimalLength];
-  char* const doneEnd = doneText + sizeof doneText;
-  char* const todoEnd = todoText + sizeof todoText;
-  const char* const doneFirst = decimalFormBefore(doneEnd, done);
-  const char* const todoFirst = decimalFormBefore(todoEnd, todo);
-  const auto doneLength = static_cast<std::size_t>(doneEnd - doneFirst);
-  const auto todoLength = static_cast<std::size_t>(todoEnd - todoFirst);
-  const std::size_t pad = todoLength > doneLength ? todoLength - doneLength : 0;
-  std::string out;
-  out.reserve(pad + doneLength + 1 + todoLength);
-  out.append(pad, ' ');
-  out.append(doneFirst, doneLength);
-  out += '/';
-  out.append(todoFirst, todoLength);
-  return out;
+void appendExact(TextSink& out, std::int64_t done, std::int64_t todo) {
+  // Digits are one byte each, so bytes measure the width; the done count,
+  // padded to the to-do count's width, is written before "/" and the to-do.
+  char text[3 * kMaxDecimalLength + 1];
+  char* const end = text + sizeof text;
+  char* first = decimalFormBefore(end, todo);
+  const std::ptrdiff_t todoLength = end - first;
+  *--first = '/';
+  char* const doneEnd = first;
+  first = decimalFormBefore(doneEnd, done);
+  while (doneEnd - first < todoLength) *--first = ' ';
+  out.append({first, static_cast<std::size_t>(end - first)});
+}
+
+namespace {
+
+// count per second over `over` (> 0), written just before `end`. A span of
+// whole nanoseconds, as every span between two timestamps is, divides both
+// by 1000, which keeps the usual rates in 64 bits.
+char* ratePerSecondBefore(char* end, Int128 count, Duration over, unsigned base,
+                          std::span<const std::string_view> units) noexcept {
+  const Int128 ps = over.picoseconds();
+  if (ps <= INT64_MAX && static_cast<std::int64_t>(ps) % 1000 == 0) {
+    return scaledNumberBefore(end, count * (kPicosPerSecond / 1000),
+                              static_cast<std::int64_t>(ps) / 1000, base, units);
+  }
+  // |count| * 10^12 < 2^104.
+  return scaledNumberBefore(end, count * kPicosPerSecond, ps, base, units);
+}
+
+}  // namespace
+
+void appendRate(TextSink& out, Int128 count, Duration over, std::string_view unit,
+                std::string_view alternative) {
+  if (over <= Duration()) {
+    out.append(alternative);
+    return;
+  }
+  char text[kMaxScaledNumberLength];
+  char* const end = text + sizeof text;
+  const char* const first = ratePerSecondBefore(end, count, over, 1000, siPrefixes());
+  out.append({first, static_cast<std::size_t>(end - first)});
+  if (!unit.empty()) {
+    out.append(" ");
+    out.append(unit);
+  }
+  out.append("/s");
+}
+
+void appendByteRate(TextSink& out, Int128 count, Duration over, std::string_view alternative) {
+  if (over <= Duration()) {
+    out.append(alternative);
+    return;
+  }
+  char text[kMaxScaledNumberLength + 2];
+  char* const end = text + sizeof text;
+  end[-2] = '/';
+  end[-1] = 's';
+  const char* const first = ratePerSecondBefore(end - 2, count, over, 1024, binaryByteUnits());
+  out.append({first, static_cast<std::size_t>(end - first)});
+}
+
+void appendByteSize(TextSink& out, std::int64_t done, std::int64_t todo) {
+  char text[2 * kMaxScaledNumberLength + 3];
+  char* const end = text + sizeof text;
+  char* first = scaledNumberBefore(end, todo, 1, 1024, binaryByteUnits());
+  first -= 3;
+  std::memcpy(first, " / ", 3);
+  first = scaledNumberBefore(first, done, 1, 1024, binaryByteUnits());
+  out.append({first, static_cast<std::size_t>(end - first)});
 }
 
 std::string rateText(std::int64_t done, Duration elapsed, std::string_view unit,
                      std::string_view alternative) {
-  if (elapsed <= Duration()) return std::string(alternative);
-  // done * 10^12 / picoseconds is per second; |done| * 10^12 < 2^103.
-  std::string out =
-      scaledNumber(Int128{done} * kPicosPerSecond, elapsed.picoseconds(), 1000, siPrefixes());
-  if (!unit.empty()) {
-    out += ' ';
-    out += unit;
-  }
-  out += "/s";
-  return out;
+  TextSink out;
+  appendRate(out, done, elapsed, unit, alternative);
+  return std::string(out.view());
 }
 
 std::string byteRateText(std::int64_t done, Duration elapsed, std::string_view alternative) {
-  if (elapsed <= Duration()) return std::string(alternative);
-  return scaledNumber(Int128{done} * kPicosPerSecond, elapsed.picoseconds(), 1024,
-                      binaryByteUnits()) +
-         "/s";
-}
-
-std::string byteSizeText(std::int64_t done, std::int64_t todo) {
-  return scaledNumber(done, 1, 1024, binaryByteUnits()) + " / " +
-         scaledNumber(todo, 1, 1024, binaryByteUnits());
+  TextSink out;
+  appendByteRate(out, done, elapsed, alternative);
+  return std::string(out.view());
 }
 
 std::optional<Duration> estimateTotal(std::int64_t done, std::int64_t todo, Duration elapsed) {

@@ -2,9 +2,11 @@
 // labels built from strings, and the completeness test of a progress.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <tallyline/progress_bar.hpp>
@@ -66,6 +68,24 @@ TEST(LabelTest, ListConcatenationKeepsOrder) {
       [](const Progress<Job>& p, const Timing&) { return p.progressCustom.name; });
   EXPECT_EQ(textOf(concatLabels<Job>({"<", name, exact, ">"}), Progress<Job>{5, 10, {"x"}}),
             "<x 5/10>");
+}
+
+TEST(LabelTest, ComposedTextsOfAnyLength) {
+  // Composed labels write into one buffer, in place while short and on the
+  // heap beyond: texts that outgrow it keep every piece in order.
+  const std::string a(150, 'a'), b(150, 'b');
+  const Label<Job> name(
+      [](const Progress<Job>& p, const Timing&) { return p.progressCustom.name; });
+  const Progress<Job> progress{5, 10, {std::string(300, 'n')}};
+  EXPECT_EQ(textOf(msg(a) + exact + msg(b), progress), a + " 5/10" + b);
+  EXPECT_EQ(textOf(name + exact + name, progress),
+            progress.progressCustom.name + " 5/10" + progress.progressCustom.name);
+  EXPECT_EQ(textOf(concatLabels<Job>({a, name, b, percentage}), progress),
+            a + progress.progressCustom.name + b + " 50%");
+  Style<Job> style = defStyle;
+  style.styleWidth = ConstantWidth{10};
+  style.stylePostfix = exact + msg(a);
+  EXPECT_EQ(renderProgressBar(style, progress, kTiming), "[]  5/10" + a);
 }
 
 TEST(LabelTest, RepetitionConcatenatesCopies) {
@@ -149,6 +169,27 @@ TEST(LabelTest, CodePointStringsReplaceNonScalarValues) {
 TEST(LabelTest, MsgKeepsItsBytes) {
   const std::string raw = "\xED\xA0\x80\x80\xFF";
   EXPECT_EQ(textOf(msg(raw)), raw);
+}
+
+TEST(LabelTest, CodePointCountOverEveryLengthAndPosition) {
+  // Counted in steps of eight, four and one byte: a continuation byte at each
+  // position of texts up to 40 bytes, among ASCII, lead and stray bytes.
+  const auto naive = [](std::string_view text) {
+    std::size_t count = 0;
+    for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0U) != 0x80U;
+    return count;
+  };
+  constexpr char kBytes[] = {'a', '\x80', '\xBF', '\xC3', '\xFF', '\x7F', '\x40', '\xE2'};
+  for (std::size_t length = 0; length <= 40; ++length) {
+    for (std::size_t at = 0; at <= length; ++at) {
+      std::string text;
+      for (std::size_t i = 0; i < length; ++i) {
+        text += i == at ? '\x80' : kBytes[(i * 7 + length) % sizeof kBytes];
+      }
+      SCOPED_TRACE(std::to_string(length) + " bytes, continuation at " + std::to_string(at));
+      EXPECT_EQ(detail::codePointCount(text), naive(text));
+    }
+  }
 }
 
 TEST(ProgressTest, CompleteExactlyWhenDoneReachesTodo) {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <utility>
 
+#include <tallyline/detail/int128.hpp>
 #include <tallyline/duration.hpp>
 #include <tallyline/export.hpp>
 #include <tallyline/label.hpp>
@@ -24,11 +25,13 @@ using DurationRenderer = std::function<std::string(Duration)>;
 
 namespace detail {
 
+// Each appends its text to out.
+
 // " 25%": done / todo in percent, rounded half to even, at least four wide.
-TALLYLINE_EXPORT std::string percentageText(std::int64_t done, std::int64_t todo);
+TALLYLINE_EXPORT void appendPercentage(TextSink& out, std::int64_t done, std::int64_t todo);
 
 // " 5/100": done right-aligned to the width of todo.
-TALLYLINE_EXPORT std::string exactText(std::int64_t done, std::int64_t todo);
+TALLYLINE_EXPORT void appendExact(TextSink& out, std::int64_t done, std::int64_t todo);
 
 // The estimated total time, in the truncating fixed-point steps the labels
 // have always shown; empty while nothing is done, while no more than one
@@ -36,37 +39,46 @@ TALLYLINE_EXPORT std::string exactText(std::int64_t done, std::int64_t todo);
 TALLYLINE_EXPORT std::optional<Duration> estimateTotal(std::int64_t done, std::int64_t todo,
                                                        Duration elapsed);
 
-// "3.2k items/s": done per second over elapsed with an SI prefix, unit
-// (when not empty) and "/s"; alternative unless elapsed > 0.
+// "3.2k items/s": count per second over `over` with an SI prefix, unit (when
+// not empty) and "/s"; alternative unless over > 0. |count| < 2^64.
+TALLYLINE_EXPORT void appendRate(TextSink& out, Int128 count, Duration over, std::string_view unit,
+                                 std::string_view alternative);
+
+// "12.5 MiB/s": count bytes per second over `over` in binary units;
+// alternative unless over > 0. |count| < 2^64.
+TALLYLINE_EXPORT void appendByteRate(TextSink& out, Int128 count, Duration over,
+                                     std::string_view alternative);
+
+// "12.5 MiB / 100 MiB": done and to-do bytes, each in its own binary unit.
+TALLYLINE_EXPORT void appendByteSize(TextSink& out, std::int64_t done, std::int64_t todo);
+
+// appendRate and appendByteRate of done over elapsed, as strings.
 TALLYLINE_EXPORT std::string rateText(std::int64_t done, Duration elapsed, std::string_view unit,
                                       std::string_view alternative);
-
-// "12.5 MiB/s": done bytes per second over elapsed in binary units;
-// alternative unless elapsed > 0.
 TALLYLINE_EXPORT std::string byteRateText(std::int64_t done, Duration elapsed,
                                           std::string_view alternative);
 
-// "12.5 MiB / 100 MiB": done and to-do bytes, each in its own binary unit.
-TALLYLINE_EXPORT std::string byteSizeText(std::int64_t done, std::int64_t todo);
+// The label functions below write in place (see PolyLabel); they read the
+// counts and the timing only.
 
 struct PercentageText {
   template <class S>
-  std::string operator()(const Progress<S>& progress, const Timing& /*timing*/) const {
-    return percentageText(progress.progressDone, progress.progressTodo);
+  void appendTo(TextSink& out, const Progress<S>& progress, const Timing& /*timing*/) const {
+    appendPercentage(out, progress.progressDone, progress.progressTodo);
   }
 };
 
 struct ExactText {
   template <class S>
-  std::string operator()(const Progress<S>& progress, const Timing& /*timing*/) const {
-    return exactText(progress.progressDone, progress.progressTodo);
+  void appendTo(TextSink& out, const Progress<S>& progress, const Timing& /*timing*/) const {
+    appendExact(out, progress.progressDone, progress.progressTodo);
   }
 };
 
 struct ByteSizeText {
   template <class S>
-  std::string operator()(const Progress<S>& progress, const Timing& /*timing*/) const {
-    return byteSizeText(progress.progressDone, progress.progressTodo);
+  void appendTo(TextSink& out, const Progress<S>& progress, const Timing& /*timing*/) const {
+    appendByteSize(out, progress.progressDone, progress.progressTodo);
   }
 };
 
@@ -75,10 +87,9 @@ struct RateText {
   std::string alternative;
 
   template <class S>
-  std::string operator()(const Progress<S>& progress, const Timing& timing) const {
-    return rateText(progress.progressDone,
-                    durationBetween(timing.timingStart, timing.timingLastUpdate), unit,
-                    alternative);
+  void appendTo(TextSink& out, const Progress<S>& progress, const Timing& timing) const {
+    appendRate(out, progress.progressDone,
+               durationBetween(timing.timingStart, timing.timingLastUpdate), unit, alternative);
   }
 };
 
@@ -86,9 +97,9 @@ struct ByteRateText {
   std::string alternative;
 
   template <class S>
-  std::string operator()(const Progress<S>& progress, const Timing& timing) const {
-    return byteRateText(progress.progressDone,
-                        durationBetween(timing.timingStart, timing.timingLastUpdate), alternative);
+  void appendTo(TextSink& out, const Progress<S>& progress, const Timing& timing) const {
+    appendByteRate(out, progress.progressDone,
+                   durationBetween(timing.timingStart, timing.timingLastUpdate), alternative);
   }
 };
 
@@ -96,8 +107,8 @@ struct ElapsedText {
   DurationRenderer render;
 
   template <class S>
-  std::string operator()(const Progress<S>& /*progress*/, const Timing& timing) const {
-    return render(durationBetween(timing.timingStart, timing.timingLastUpdate));
+  void appendTo(TextSink& out, const Progress<S>& /*progress*/, const Timing& timing) const {
+    out.append(render(durationBetween(timing.timingStart, timing.timingLastUpdate)));
   }
 };
 
@@ -108,12 +119,15 @@ struct EstimateText {
   std::string alternative;
 
   template <class S>
-  std::string operator()(const Progress<S>& progress, const Timing& timing) const {
+  void appendTo(TextSink& out, const Progress<S>& progress, const Timing& timing) const {
     const Duration elapsed = durationBetween(timing.timingStart, timing.timingLastUpdate);
     const std::optional<Duration> total =
         estimateTotal(progress.progressDone, progress.progressTodo, elapsed);
-    if (!total) return alternative;
-    return render(kRemaining ? *total - elapsed : *total);
+    if (!total) {
+      out.append(alternative);
+    } else {
+      out.append(render(kRemaining ? *total - elapsed : *total));
+    }
   }
 };
 

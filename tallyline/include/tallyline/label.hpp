@@ -6,7 +6,9 @@
 #include <tallyline/requires_cxx20.hpp>
 
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -16,12 +18,56 @@
 #include <variant>
 #include <vector>
 
+#include <tallyline/detail/short_copy.hpp>
 #include <tallyline/detail/utf8.hpp>
 #include <tallyline/records.hpp>
 
 namespace tallyline {
 
+template <class F>
+class PolyLabel;
+
 namespace detail {
+
+// A label's text as it is written, piece by piece: in place while it is as
+// short as label texts are, on the heap beyond, so that composed labels and
+// the built-in ones cost no allocation of their own.
+class TextSink {
+ public:
+  TextSink() noexcept {}  // NOLINT(modernize-use-equals-default): local_ stays unwritten
+  TextSink(const TextSink&) = delete;
+  TextSink& operator=(const TextSink&) = delete;
+
+  void append(std::string_view text) {
+    if (heap_.empty() && text.size() <= kInline - size_) {
+      copyShort(local_ + size_, text);
+      size_ += text.size();
+      return;
+    }
+    appendOnHeap(text);
+  }
+
+  std::string_view view() const noexcept {
+    return heap_.empty() ? std::string_view(local_, size_) : std::string_view(heap_);
+  }
+
+ private:
+  static constexpr std::size_t kInline = 200;
+
+  // Out of line, so that the usual append stays small enough to inline.
+  [[gnu::noinline]] void appendOnHeap(std::string_view text) {
+    if (heap_.empty()) {
+      heap_.reserve(2 * (size_ + text.size()));
+      heap_.assign(local_, size_);
+    }
+    heap_ += text;
+    size_ = heap_.size();
+  }
+
+  std::size_t size_ = 0;
+  std::string heap_;  // the whole text, once it has outgrown local_
+  char local_[kInline];
+};
 
 // The text of a label that ignores progress and timing.
 struct ConstantText {
@@ -31,7 +77,24 @@ struct ConstantText {
   std::string operator()(const Progress<S>& /*progress*/, const Timing& /*timing*/) const {
     return text;
   }
+
+  template <class S>
+  void appendTo(TextSink& out, const Progress<S>& /*progress*/, const Timing& /*timing*/) const {
+    out.append(text);
+  }
 };
+
+// A label function that writes its text into a sink rather than returning it.
+template <class F, class S>
+concept AppendsText = requires(const F& f, TextSink& out, const Progress<S>& progress,
+                               const Timing& timing) {
+  f.appendTo(out, progress, timing);
+};
+
+template <class T>
+inline constexpr bool kIsPolyLabel = false;
+template <class F>
+inline constexpr bool kIsPolyLabel<PolyLabel<F>> = true;
 
 // Strings and string literals, which become labels implicitly.
 template <class T>
@@ -40,10 +103,11 @@ concept Utf8Text = std::is_convertible_v<const T&, std::string_view>;
 template <class T>
 concept CodePointText = std::is_convertible_v<const T&, std::u32string_view>;
 
-// A callable of (progress, timing) giving text, that is not itself a string.
+// A callable of (progress, timing) giving text, that is not itself a string
+// nor a label for every custom type (which writes its text in place).
 template <class F, class S>
 concept LabelFunctionOf =
-    !Utf8Text<F> && !CodePointText<F> &&
+    !Utf8Text<F> && !CodePointText<F> && !kIsPolyLabel<F> &&
     std::invocable<const F&, const Progress<S>&, const Timing&> &&
     std::convertible_to<std::invoke_result_t<const F&, const Progress<S>&, const Timing&>,
                         std::string>;
@@ -73,12 +137,14 @@ inline std::string repeatText(const std::string& text, std::int64_t count) {
 
 template <class S>
 class Label;
-template <class F>
-class PolyLabel;
 
 namespace detail {
 template <class S>
 class LabelText;
+
+// How a composed or built-in label is held: it appends its text to a sink.
+template <class S>
+using Appender = std::function<void(TextSink&, const Progress<S>&, const Timing&)>;
 }  // namespace detail
 
 // A label over the custom type S. Built from a function of (progress,
@@ -114,18 +180,22 @@ class Label {
   // msg and the other constant labels for every S stay constant texts.
   Label(const PolyLabel<detail::ConstantText>& text);  // NOLINT(google-explicit-constructor)
 
+  // The built-in labels and their compositions, which write their texts in place.
+  template <class F>
+  Label(PolyLabel<F> label);  // NOLINT(google-explicit-constructor)
+
   // The text of a followed by the text of b, both on the same progress and
   // timing; two constant texts join once, here.
   friend Label operator+(Label a, Label b) {
     const auto* ca = std::get_if<detail::ConstantText>(&a.rep_);
     const auto* cb = std::get_if<detail::ConstantText>(&b.rep_);
     if (ca != nullptr && cb != nullptr) return Label(detail::ConstantText{ca->text + cb->text});
-    return Label(
-        [a = std::move(a), b = std::move(b)](const Progress<S>& progress, const Timing& timing) {
-          std::string text(detail::LabelText<S>(a, progress, timing).view());
-          text += detail::LabelText<S>(b, progress, timing).view();
-          return text;
-        });
+    return Label(detail::Appender<S>(
+        [a = std::move(a), b = std::move(b)](detail::TextSink& out, const Progress<S>& progress,
+                                             const Timing& timing) {
+          detail::LabelText<S>::append(out, a, progress, timing);
+          detail::LabelText<S>::append(out, b, progress, timing);
+        }));
   }
 
   // The label's text for one progress and timing.
@@ -137,34 +207,60 @@ class Label {
   friend class detail::LabelText<S>;
 
   explicit Label(detail::ConstantText text) : rep_(std::move(text)) {}
+  explicit Label(detail::Appender<S> appender) : rep_(std::move(appender)) {}
+
+  template <class T>
+  friend Label<T> concatLabels(std::vector<Label<T>> labels);
 
   // A constant text needs no call at all: the renderer reads it in place.
-  std::variant<detail::ConstantText, Function> rep_;
+  std::variant<detail::ConstantText, Function, detail::Appender<S>> rep_;
 };
 
 namespace detail {
 
 // A label's text as the renderer reads it: a constant text in place, a
-// function's result held here (built in place, never copied).
+// function's result or an appended text held here (built in place, never
+// copied).
 template <class S>
 class LabelText {
  public:
-  LabelText(const Label<S>& label, const Progress<S>& progress, const Timing& timing)
-      : constant_(std::get_if<ConstantText>(&label.rep_)),
-        result_(constant_ != nullptr
-                    ? std::string()
-                    : std::get<typename Label<S>::Function>(label.rep_)(progress, timing)) {}
-
-  std::string_view view() const noexcept {
-    return constant_ != nullptr ? std::string_view(constant_->text) : std::string_view(result_);
+  LabelText(const Label<S>& label, const Progress<S>& progress, const Timing& timing) {
+    if (const auto* constant = std::get_if<ConstantText>(&label.rep_)) {
+      view_ = constant->text;
+    } else if (const auto* function = std::get_if<typename Label<S>::Function>(&label.rep_)) {
+      result_ = (*function)(progress, timing);
+      owned_ = true;
+      view_ = result_;
+    } else {
+      std::get<Appender<S>>(label.rep_)(sink_, progress, timing);
+      view_ = sink_.view();
+    }
   }
+  LabelText(const LabelText&) = delete;
+  LabelText& operator=(const LabelText&) = delete;
+
+  std::string_view view() const noexcept { return view_; }
 
   // The text as a string of its own.
-  std::string take() && { return constant_ != nullptr ? constant_->text : std::move(result_); }
+  std::string take() && { return owned_ ? std::move(result_) : std::string(view_); }
+
+  // Appends the text of label to out.
+  static void append(TextSink& out, const Label<S>& label, const Progress<S>& progress,
+                     const Timing& timing) {
+    if (const auto* constant = std::get_if<ConstantText>(&label.rep_)) {
+      out.append(constant->text);
+    } else if (const auto* function = std::get_if<typename Label<S>::Function>(&label.rep_)) {
+      out.append((*function)(progress, timing));
+    } else {
+      std::get<Appender<S>>(label.rep_)(out, progress, timing);
+    }
+  }
 
  private:
-  const ConstantText* constant_;
+  std::string_view view_;
   std::string result_;
+  bool owned_ = false;
+  TextSink sink_;
 };
 
 }  // namespace detail
@@ -179,12 +275,11 @@ std::string runLabel(const std::type_identity_t<Label<S>>& label, const Progress
 // The labels' texts in order; no labels give the empty label.
 template <class S>
 Label<S> concatLabels(std::vector<Label<S>> labels) {
-  return Label<S>([labels = std::move(labels)](const Progress<S>& progress, const Timing& timing) {
-    std::string out;
-    for (const Label<S>& label : labels)
-      out += detail::LabelText<S>(label, progress, timing).view();
-    return out;
-  });
+  return Label<S>(detail::Appender<S>([labels = std::move(labels)](detail::TextSink& out,
+                                                                   const Progress<S>& progress,
+                                                                   const Timing& timing) {
+    for (const Label<S>& label : labels) detail::LabelText<S>::append(out, label, progress, timing);
+  }));
 }
 
 // The text of label repeated count times; throws std::invalid_argument when count < 1.
@@ -209,7 +304,23 @@ class PolyLabel {
   // The label's text for one progress and timing.
   template <class S>
   std::string operator()(const Progress<S>& progress, const Timing& timing) const {
-    return f_(progress, timing);
+    if constexpr (detail::AppendsText<F, S>) {
+      detail::TextSink out;
+      f_.appendTo(out, progress, timing);
+      return std::string(out.view());
+    } else {
+      return f_(progress, timing);
+    }
+  }
+
+  // Appends the label's text for one progress and timing to out.
+  template <class S>
+  void appendTo(detail::TextSink& out, const Progress<S>& progress, const Timing& timing) const {
+    if constexpr (detail::AppendsText<F, S>) {
+      f_.appendTo(out, progress, timing);
+    } else {
+      out.append(f_(progress, timing));
+    }
   }
 
  private:
@@ -222,13 +333,36 @@ class PolyLabel {
 template <class S>
 Label<S>::Label(const PolyLabel<detail::ConstantText>& text) : rep_(text.f_) {}
 
+template <class S>
+template <class F>
+Label<S>::Label(PolyLabel<F> label)
+    : rep_(detail::Appender<S>([label = std::move(label)](detail::TextSink& out,
+                                                          const Progress<S>& progress,
+                                                          const Timing& timing) {
+        label.appendTo(out, progress, timing);
+      })) {}
+
+namespace detail {
+
+// The text of first followed by the text of second, written in place.
+template <class F, class G>
+struct JoinedText {
+  PolyLabel<F> first;
+  PolyLabel<G> second;
+
+  template <class S>
+  void appendTo(TextSink& out, const Progress<S>& progress, const Timing& timing) const {
+    first.appendTo(out, progress, timing);
+    second.appendTo(out, progress, timing);
+  }
+};
+
+}  // namespace detail
+
 // Concatenation of two labels for every custom type.
 template <class F, class G>
 auto operator+(PolyLabel<F> a, PolyLabel<G> b) {
-  auto both = [a = std::move(a), b = std::move(b)](const auto& progress, const Timing& timing) {
-    return a(progress, timing) + b(progress, timing);
-  };
-  return PolyLabel<decltype(both)>(std::move(both));
+  return PolyLabel<detail::JoinedText<F, G>>(detail::JoinedText<F, G>{std::move(a), std::move(b)});
 }
 
 // Two constant texts join once, when the label is built.

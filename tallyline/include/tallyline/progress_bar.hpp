@@ -1,6 +1,6 @@
 // tallyline: a thread-safe, throttled progress bar for text terminals. This
 // header is the whole library: records, labels, styles, the pure renderer,
-// the built-in labels and durations, the progress bar handle and the console.
+// the built-in and smoothed labels and durations, the progress bar handle and the console.
 #pragma once
 
 #include <tallyline/requires_cxx20.hpp>
@@ -13,4 +13,5 @@
 #include <tallyline/label.hpp>
 #include <tallyline/records.hpp>
 #include <tallyline/render.hpp>
+#include <tallyline/smoothed_labels.hpp>
 #include <tallyline/style.hpp>

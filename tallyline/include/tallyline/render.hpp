@@ -32,7 +32,9 @@ void renderProgressBarInto(std::string& out, const Style<S>& style, const Progre
   const std::string escapeTodo = style.styleEscapeTodo(progress);
   const std::string escapeClose = style.styleEscapeClose(progress);
   const std::string escapePostfix = style.styleEscapePostfix(progress);
-  const std::int64_t width = std::visit([](const auto& w) { return w.n; }, style.styleWidth);
+  const auto* constant = std::get_if<ConstantWidth>(&style.styleWidth);
+  const std::int64_t width =
+      constant != nullptr ? constant->n : std::get_if<TerminalWidth>(&style.styleWidth)->n;
   assembleBar(
       out,
       {escapePrefix, prefix.view(), escapeOpen, style.styleOpen, escapeDone, escapeCurrent,

@@ -49,6 +49,11 @@ constexpr QuotientRemainder divide(std::int64_t n, std::int64_t d) noexcept {
   return {n / d, n % d};
 }
 
+// a * b / c rounded down, for a * b beyond 128 bits: the product is formed in
+// four 64-bit limbs and divided limb by limb. Throws std::overflow_error when
+// the quotient needs more than 128 bits.
+UInt128 mulDivFloor(UInt128 a, UInt128 b, std::uint64_t c);
+
 // Quotient rounded toward negative infinity; d must not be 0 and the
 // quotient must be representable.
 constexpr Int128 floorDiv(Int128 n, Int128 d) noexcept {

@@ -2,7 +2,10 @@
 // tallyline are code points, so every length goes through here.
 #pragma once
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -14,9 +17,30 @@ namespace tallyline::detail {
 // Number of code points: every byte that does not continue a sequence
 // starts one. Only unrepaired text (msg, delimiters) can be ill-formed; there
 // a stray lead byte counts one and a stray continuation byte none.
+// Counted eight bytes at a time, then at most four, then one by one: the
+// short texts of a line take a few steps and no vector set-up.
 inline std::size_t codePointCount(std::string_view text) noexcept {
-  std::size_t count = 0;
-  for (const char c : text) count += (static_cast<unsigned char>(c) & 0xC0U) != 0x80U;
+  // A continuation byte is 10xxxxxx: bit 7 set, bit 6 (shifted onto it) clear.
+  constexpr std::uint64_t kHighBits = 0x8080808080808080U;
+  const char* p = text.data();
+  std::size_t n = text.size(), count = text.size();
+  for (; n >= 8; p += 8, n -= 8) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, p, 8);
+    count -= static_cast<std::size_t>(std::popcount(w & ~(w << 1) & kHighBits));
+  }
+  if (n >= 4) {
+    std::uint32_t w = 0;
+    std::memcpy(&w, p, 4);
+    count -= static_cast<std::size_t>(
+        std::popcount(w & ~(w << 1) & static_cast<std::uint32_t>(kHighBits)));
+    p += 4;
+    n -= 4;
+  }
+  const auto continues = [](char c) { return (static_cast<unsigned char>(c) & 0xC0U) == 0x80U; };
+  if (n >= 1) count -= continues(p[0]);
+  if (n >= 2) count -= continues(p[1]);
+  if (n >= 3) count -= continues(p[2]);
   return count;
 }
 
