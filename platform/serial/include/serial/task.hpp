@@ -16,39 +16,61 @@
 
 namespace serial {
 
+namespace detail {
+
+// The part of a Task's promise that does not depend on its value type: how
+// the task starts and ends and where its failure goes. One type for every
+// Task, so that none of it is instantiated per value type.
+struct TaskPromiseBase {
+  std::exception_ptr error;
+  std::coroutine_handle<> continuation;
+  // Set while an awaiter runs this task as a call and waits for it to
+  // return; completing then returns to that awaiter, not the continuation.
+  bool runningAsCall = false;
+
+  std::suspend_always initial_suspend() noexcept { return {}; }
+  auto final_suspend() noexcept {
+    struct ToContinuation {
+      const TaskPromiseBase& promise;
+      bool await_ready() noexcept { return false; }
+      std::coroutine_handle<> await_suspend(std::coroutine_handle<>) noexcept {
+        if (promise.runningAsCall || !promise.continuation) return std::noop_coroutine();
+        return promise.continuation;
+      }
+      void await_resume() noexcept {}
+    };
+    return ToContinuation{*this};
+  }
+  void unhandled_exception() noexcept { error = std::current_exception(); }
+
+  // Runs `task`, whose promise this is, until it completes or waits; only
+  // when it waits does `awaiting` suspend, to be resumed when it completes.
+  bool runAsCall(std::coroutine_handle<> task, std::coroutine_handle<> awaiting) noexcept {
+    continuation = awaiting;
+    runningAsCall = true;
+    task.resume();
+    if (task.done()) return false;
+    runningAsCall = false;
+    return true;
+  }
+};
+
+}  // namespace detail
+
 // A coroutine yielding a T; awaitable once.
 template <class T>
 class [[nodiscard]] Task {
  public:
-  struct promise_type {
+  struct promise_type : detail::TaskPromiseBase {
     std::optional<T> value;
-    std::exception_ptr error;
-    std::coroutine_handle<> continuation;
-    // Set while an awaiter runs this task as a call and waits for it to
-    // return; completing then returns to that awaiter, not the continuation.
-    bool runningAsCall = false;
 
     Task get_return_object() noexcept {
       return Task(std::coroutine_handle<promise_type>::from_promise(*this));
-    }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    auto final_suspend() noexcept {
-      struct ToContinuation {
-        bool await_ready() noexcept { return false; }
-        std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
-          const promise_type& p = h.promise();
-          if (p.runningAsCall || !p.continuation) return std::noop_coroutine();
-          return p.continuation;
-        }
-        void await_resume() noexcept {}
-      };
-      return ToContinuation{};
     }
     template <class U>
     void return_value(U&& result) {
       value.emplace(std::forward<U>(result));
     }
-    void unhandled_exception() noexcept { error = std::current_exception(); }
   };
 
   Task(Task&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
@@ -64,13 +86,7 @@ class [[nodiscard]] Task {
   // Runs the task until it completes or waits; only when it waits does the
   // awaiting coroutine suspend, to be resumed when the task completes.
   bool await_suspend(std::coroutine_handle<> awaiting) noexcept {
-    promise_type& p = handle_.promise();
-    p.continuation = awaiting;
-    p.runningAsCall = true;
-    handle_.resume();
-    if (handle_.done()) return false;
-    p.runningAsCall = false;
-    return true;
+    return handle_.promise().runAsCall(handle_, awaiting);
   }
   T await_resume() { return take(); }
 
