@@ -154,8 +154,17 @@ class GetBytes {
 
   explicit GetBytes(std::int64_t length) : length_(length) {}
 
-  std::optional<Bytes> tryRead(Input& in) const;
-  Task<Bytes> read(Input& in) const;
+  std::optional<Bytes> tryRead(Input& in) const {
+    if (length_ < 0 || in.available() < static_cast<std::size_t>(length_)) return std::nullopt;
+    return in.take(static_cast<std::size_t>(length_));
+  }
+
+  Task<Bytes> read(Input& in) const {
+    if (length_ < 0) fail("getBytes: negative length requested");
+    const auto length = static_cast<std::size_t>(length_);
+    co_await in.demandInput(length);
+    co_return in.take(length);
+  }
 
  private:
   std::int64_t length_;

@@ -148,7 +148,13 @@ struct BoolReader {
     in.advance(1);
     return byte == 1;
   }
-  Task<bool> read(Input& in) const;
+  Task<bool> read(Input& in) const {
+    co_await in.demandInput(1);
+    const auto byte = std::to_integer<unsigned>(*in.cursor());
+    if (byte > 1) fail("bool: invalid byte " + std::to_string(byte));
+    in.advance(1);
+    co_return byte == 1;
+  }
 };
 
 template <class A, class B>
