@@ -2,7 +2,8 @@
 //
 // Bytes and Builder for output, Input, reader actions and the drivers for
 // incremental input, chunk sequences and streams, and the Serialize codec
-// interface.
+// interface. Streams are only declared (<iosfwd>): the code that opens files
+// includes <fstream> itself, and <serial/map_file.hpp> for Bytes::mapFile.
 #pragma once
 
 #include <serial/builder.hpp>
