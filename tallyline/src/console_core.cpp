@@ -50,18 +50,21 @@ void appendCursorUp(std::string& out, std::int64_t rows) {
   out += 'A';
 }
 
-// One line of `width` columns over the rows it lands on, the rest of its last
-// row erased, and the move to the next row. A line that ends on the last
-// column has nothing left to erase, and an erase there would take that
-// column's character (the cursor waits on it).
+// One line of `width` columns over the rows it lands on, each row left with
+// nothing of what it showed before, and the move to the next row. The row is
+// erased before the text, from its first column: terminals that keep
+// erased cells as part of the line (tmux does, and rewraps them on a resize)
+// forget the whole row then. A line over several rows has the rest of its
+// last row erased too, unless it ends on the last column (an erase there
+// would take that column's character, the cursor waits on it).
 std::int64_t appendRow(std::string& out, std::string_view text, std::int64_t width,
                        std::optional<std::int64_t> columns) {
+  const std::int64_t rows = rowsOf(width, columns);
+  out += "\x1b[K";
   out += text;
-  if (width == 0 || !columns || width < *columns || *columns <= 0 || width % *columns != 0) {
-    out += "\x1b[K";
-  }
+  if (rows > 1 && width % *columns != 0) out += "\x1b[K";
   out += '\n';
-  return rowsOf(width, columns);
+  return rows;
 }
 
 }  // namespace

@@ -1,13 +1,14 @@
-// A terminal of a given size, as the console sees one: UTF-8 text in cells
-// of the columns the library measures (wide characters take two, marks and
-// selectors join the cell before), lines that wrap at the right margin with
-// the cursor waiting on the last column, scrolling into a history, "\n",
-// "\r", cursor up ("ESC [ n A"), erase to the end of the row ("ESC [ K",
-// which on a waiting cursor takes the last column, as in xterm), colours
-// ("ESC [ ... m", which take no cells), and resizes
-// that rewrap lines as tmux does. Anything else fails the test, a screen
-// clear ("ESC [ J") and cursor up beyond the top of the screen included, so
-// a stray sequence cannot pass unseen.
+// A terminal of a given size, as the console sees one, modelled on tmux:
+// UTF-8 text in cells of the columns the library measures (wide characters
+// take two, marks and selectors join the cell before), lines that wrap at
+// the right margin with the cursor waiting on the last column, scrolling into
+// a history, "\n", "\r", cursor up ("ESC [ n A"), erase to the end of the row
+// ("ESC [ K": from the first column the row is forgotten, from any other the
+// erased cells stay blank parts of the line; on a waiting cursor it takes the
+// last column), colours ("ESC [ ... m", which take no cells), and resizes that
+// rewrap every line and keep the cursor's row on the screen. Anything else
+// fails the test, a screen clear ("ESC [ J") and cursor up beyond the top of
+// the screen included, so a stray sequence cannot pass unseen.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -58,6 +59,7 @@ class Screen {
       std::vector<std::string> cells;
     };
     std::vector<Logical> logical;
+    const std::size_t cursorScreenRow = std::min(row_ - top_, height - 1);
     std::size_t cursorLine = 0;
     std::size_t cursorOffset = 0;
     const std::size_t last = std::max(row_, lastNonEmpty());
@@ -92,16 +94,19 @@ class Screen {
         at += width;
       }
     }
-    top_ = lines_.size() > height_ ? lines_.size() - height_ : 0;
-    if (row_ < top_) top_ = row_;
+    // Like tmux, the cursor keeps its row on the screen: rows the rewrap
+    // adds above it push the top of the screen into the history.
+    top_ = row_ >= cursorScreenRow ? row_ - cursorScreenRow : 0;
   }
 
-  // The rows from the top of the history down to the last written one.
+  // The rows from the top of the history down to the last written one, each
+  // without its trailing blanks.
   std::vector<std::string> rows() const {
     std::vector<std::string> out;
     for (const Line& line : lines_) {
       std::string text;
       for (const std::string& cell : line.cells) text += cell;
+      text.erase(text.find_last_not_of(' ') + 1);
       out.push_back(std::move(text));
     }
     while (!out.empty() && out.back().empty()) out.pop_back();
@@ -199,8 +204,11 @@ class Screen {
       row_ -= std::min(count, row_ - top_);
       column_ = column;
     } else if (i < bytes.size() && bytes[i] == 'K' && !digits && !parameters) {
+      // From the first column the row is forgotten; from any other, its
+      // erased cells stay part of the line, blank (and rewrap with it).
       std::vector<std::string>& cells = lines_[row_].cells;
-      if (cells.size() > column) cells.resize(column);
+      if (column == 0) cells.clear();
+      for (std::size_t c = column; c < cells.size(); ++c) cells[c] = " ";
       column_ = column;
     } else {
       ADD_FAILURE() << "unexpected sequence at byte " << at << " (" << bytes.substr(at, i + 1 - at)

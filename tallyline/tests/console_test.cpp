@@ -23,8 +23,8 @@ namespace {
 
 // Cursor up over n rows.
 std::string up(int rows) { return "\x1b[" + std::to_string(rows) + "A"; }
-// A line that does not fill its last row: written, the rest of the row erased.
-std::string row(const std::string& text) { return text + "\x1b[K\n"; }
+// A line of one row: the row erased, then written.
+std::string row(const std::string& text) { return "\x1b[K" + text + "\n"; }
 
 // The line of a bar of this style at done / todo (no label here reads time).
 std::string line(const Style<>& style, std::int64_t done, std::int64_t todo) {
@@ -116,7 +116,7 @@ TEST_F(ConsoleTest, AClearBarIsRemovedAndTheRowsLeftOverAreErased) {
   takeOutput();
 
   incProgress(barC, 1);
-  EXPECT_EQ(takeOutput(), up(2) + row(line(a, 0, 4)) + "\x1b[K\n" + up(1));
+  EXPECT_EQ(takeOutput(), up(2) + row(line(a, 0, 4)) + row("") + up(1));
   // A Clear bar complete from the start never shows.
   make(cleared, 10, {1, 1, {}});
   EXPECT_EQ(takeOutput(), "");
@@ -163,12 +163,11 @@ TEST_F(ConsoleTest, LinesAreMeasuredInColumnsEscapesTakeNoneAndLongOnesTakeSever
   takeOutput();
 
   console.println("x");
-  // The coloured line fills its row exactly: no erase after it, which would
-  // take its last column. The wide one is 24 columns; the verbose one takes
-  // 55 columns: two rows.
+  // The coloured line fills its row exactly; the wide one is 24 columns; the
+  // verbose one takes 55 columns: two rows, the rest of the second erased.
   ASSERT_EQ(columnsOf(line(wide, 0, 4)), 24u);
-  EXPECT_EQ(takeOutput(), up(4) + row("x") + line(coloured, 0, 4) + "\n" + row(line(wide, 0, 4)) +
-                              row(line(verbose, 0, 4)));
+  EXPECT_EQ(takeOutput(), up(4) + row("x") + row(line(coloured, 0, 4)) + row(line(wide, 0, 4)) +
+                              "\x1b[K" + line(verbose, 0, 4) + "\x1b[K\n");
   EXPECT_EQ(screen.rows().size(), 5u);
 }
 
@@ -196,6 +195,14 @@ TEST_F(ConsoleTest, TerminalWideLinesWithWideCharactersFitOneRow) {
 
 TEST_F(ConsoleTest, TerminalWideBarsFollowResizesAndLeaveNoStaleRow) {
   resize(100, 20);
+  // A window full of output: the rows a narrowing adds push log lines into
+  // the history. (Bars nearer the top than the rows they gain would lose
+  // their own top rows there, out of reach.)
+  std::vector<std::string> logs;
+  for (int i = 0; i < 16; ++i) {
+    logs.push_back("log " + std::to_string(i));
+    console.println(logs.back());
+  }
   std::vector<ProgressBar<>> bars;
   for (const char* name : {"alpha", "beta", "gamma"}) {
     bars.push_back(make(named(name, TerminalWidth{50}), 10, {0, 10, {}}));
@@ -208,27 +215,20 @@ TEST_F(ConsoleTest, TerminalWideBarsFollowResizesAndLeaveNoStaleRow) {
     for (const ProgressBar<>& bar : bars) incProgress(bar, 1);
     takeOutput();
   };
-  const auto expected = [](std::int64_t columns, std::int64_t done) {
-    std::vector<std::string> lines;
+  const auto expected = [&](std::int64_t columns, std::int64_t done) {
+    std::vector<std::string> lines = logs;
     for (const char* name : {"alpha", "beta", "gamma"}) {
       lines.push_back(line(named(name, ConstantWidth{columns}), done, 10));
     }
     return lines;
   };
   drawAll(1);
-  console.println("log");
-  takeOutput();
   resize(50, 20);  // each 100-column line now fills two rows
   drawAll(2);
-  std::vector<std::string> rows = expected(50, 2);
-  rows.insert(rows.begin(), "log");
-  EXPECT_EQ(screen.rows(), rows);
+  EXPECT_EQ(screen.rows(), expected(50, 2));
   resize(100, 20);
   drawAll(3);
-  rows = expected(100, 3);
-  rows.insert(rows.begin(), "log");
-  EXPECT_EQ(screen.rows(), rows);
-  EXPECT_EQ(screen.historySize(), 0u);
+  EXPECT_EQ(screen.rows(), expected(100, 3));
 
   // No width known: the last one stays.
   system.sizeOfStream = std::nullopt;

@@ -34,9 +34,9 @@ enum class RegionLine {
 //
 // On a terminal the console keeps the lines of its live bars at the bottom of
 // the output, with the cursor at the start of the row below them. Every draw
-// moves the cursor up over those rows and writes each line again followed by
-// an erase to the end of its row, then erases the rows left over: no sequence
-// that a terminal or multiplexer could take for a screen clear. Lines are
+// moves the cursor up over those rows and writes each line again on a row it
+// has just erased, then erases the rows left over: no sequence that a
+// terminal or multiplexer could take for a screen clear. Lines are
 // measured in terminal columns; a line wider than the terminal takes several
 // rows, counted at the terminal's width now (terminals rewrap on a resize).
 // The live lines never take more rows than the terminal has, less one: those
