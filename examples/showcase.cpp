@@ -2,7 +2,8 @@
 // the default style, a bar with time, rate and counts, then a console with
 // several bars fed by worker threads and log lines printed above them, and a
 // task that fails half-way, its bar ended by a guard as the exception passes.
-// On a pipe or a file the console writes plain lines instead.
+// On a pipe or a file, or with TERM=dumb, the console writes plain lines
+// instead; NO_COLOR leaves out its colours.
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -77,7 +78,8 @@ struct Copying {
 // lines above them all, from six threads at once.
 void consoleBars() {
   std::cerr << "A console: several bars, fed by six threads, with log lines above them:\n";
-  const Console console;
+  // TERM=dumb gives plain lines, NO_COLOR drops the colours.
+  const Console console(std::cerr, {.honourEnvironment = true});
 
   constexpr std::int64_t kChunk = 256 * 1024;
   constexpr std::int64_t kChunks = 160;
