@@ -1,6 +1,6 @@
-// Four threads feeding three console bars and printing lines in between: no
-// update is lost, nothing is torn, and the end is the printed lines followed
-// by the three finished bars.
+// Four threads feeding three console bars and printing lines in between, with
+// and without the console's tick thread: no update is lost, nothing is torn,
+// and the end is the printed lines followed by the three finished bars.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,6 +43,7 @@ std::string logLine(int thread, std::int64_t round) {
 struct Mode {
   const char* name;
   std::optional<detail::TerminalSize> terminal;  // none: not a terminal
+  std::chrono::nanoseconds tick{0};              // the console's steady tick, if any
 };
 
 void PrintTo(const Mode& mode, std::ostream* os) { *os << mode.name; }
@@ -55,7 +56,8 @@ class ConsoleConcurrencyTest : public ::testing::TestWithParam<Mode> {
     // and then while the threads race.
     TickingSystem system(1us, GetParam().terminal);
     std::ostringstream out;
-    const Console console = detail::ConsoleAccess::make(system, out, {.plainLineInterval = 2ms});
+    const Console console = detail::ConsoleAccess::make(
+        system, out, {.plainLineInterval = 2ms, .tickInterval = GetParam().tick});
     std::vector<ProgressBar<>> bars;
     for (std::size_t b = 0; b < kBars; ++b) {
       bars.push_back(console.newProgressBar(barStyle(b), 1000, Progress<>{0, kTotal, {}}));
@@ -181,7 +183,8 @@ TEST_P(ConsoleConcurrencyTest, LosesNoUpdateAndEndsWithTheLogsAboveTheFinishedBa
 
 INSTANTIATE_TEST_SUITE_P(Streams, ConsoleConcurrencyTest,
                          ::testing::Values(Mode{"terminal", detail::TerminalSize{40, 24}},
-                                           Mode{"plain", std::nullopt}),
+                                           Mode{"plain", std::nullopt},
+                                           Mode{"ticking", detail::TerminalSize{40, 24}, 20us}),
                          [](const ::testing::TestParamInfo<Mode>& mode) {
                            return std::string(mode.param.name);
                          });

@@ -12,6 +12,7 @@
 //   plain    two bars for about a second (run with TERM=dumb)
 //   resize   three terminal-wide bars below a window full of log lines, with
 //            two stops for the check to resize
+//   tick     one update, then 2.2 s of nothing but the console's steady tick
 //   finish   a bar finished twice before it completes (run off a terminal)
 #include <chrono>
 #include <condition_variable>
@@ -216,6 +217,18 @@ void resize(const Stops& stops) {
   console.println("done");
 }
 
+void tick() {
+  ConsoleOptions options = kOptions;
+  options.tickInterval = 100ms;
+  const Console console(std::cerr, options);
+  Style<> style = named("");
+  style.stylePrefix = msg("tick ") + elapsedTime(renderDuration);
+  const ProgressBar<> bar = console.newProgressBar(style, 10, Progress<>{0, 10, {}});
+  incProgress(bar, 1);
+  // No update from here on: only the tick moves the elapsed time.
+  std::this_thread::sleep_for(2200ms);
+}
+
 void finish() {
   const Console console(std::cerr, kOptions);
   Style<> style = named("finish");
@@ -234,7 +247,7 @@ int main(int argc, char** argv) {
   const std::string_view mode = argc >= 2 ? argv[1] : "";
   const Stops stops(argc, argv);
   if ((argc != 2 && argc != 4) || (mode == "resize" && !stops.enabled())) {
-    std::cerr << "usage: console_driver threads|many|wide|top|plain|resize|finish [READY GO]\n";
+    std::cerr << "usage: console_driver threads|many|wide|top|plain|resize|tick|finish [READY GO]\n";
     return 2;
   }
   if (mode == "threads") {
@@ -249,6 +262,8 @@ int main(int argc, char** argv) {
     plain();
   } else if (mode == "resize") {
     resize(stops);
+  } else if (mode == "tick") {
+    tick();
   } else if (mode == "finish") {
     finish();
   } else {

@@ -9,6 +9,7 @@
 #   top      bars from the first row of a cleared screen: no copies
 #   plain    TERM=dumb: plain lines, not one escape sequence
 #   resize   100 -> 50 -> 100 columns mid-run: no stale row
+#   tick     the steady tick moves the elapsed time with no update
 #   finish   off a terminal, a bar finished early writes its later progress
 # Exit 77 (skipped) where tmux is absent.
 set -euo pipefail
@@ -199,6 +200,16 @@ check_resize() {
   only "$dir/resize.txt" ${#expected[@]}
 }
 
+# The steady tick: the elapsed time moved on to 2 s with no update, on the
+# bar's one line.
+check_tick() {
+  start tick "'$driver' tick"
+  read_history tick
+  [[ $(grep -c '^tick 02 \[=*>\.*\]  10%$' "$dir/tick.txt") == 1 ]] ||
+    fail "the tick did not move the elapsed time to 02" "$dir/tick.txt"
+  only "$dir/tick.txt" 1
+}
+
 # Off a terminal: " 3/10" and " 7/10" by finishing, "10/10" once complete.
 check_finish() {
   start finish "'$driver' finish 2>'$dir/finish.txt'"
@@ -213,5 +224,6 @@ check_wide
 check_top
 check_plain
 check_resize
+check_tick
 check_finish
-echo "PASS: console bars in every scene (threads, many, wide, top, plain, resize, finish)"
+echo "PASS: console bars in every scene (threads, many, wide, top, plain, resize, tick, finish)"

@@ -21,6 +21,7 @@
 
 #include <tallyline/default_style.hpp>
 #include <tallyline/detail/console_core.hpp>
+#include <tallyline/detail/console_tick.hpp>
 #include <tallyline/detail/system_seam.hpp>
 #include <tallyline/handle.hpp>
 #include <tallyline/records.hpp>
@@ -49,6 +50,13 @@ struct ConsoleOptions {
   // functions are not called; bars still redraw in place). The library reads
   // no environment variable unless asked here.
   bool honourEnvironment = false;
+  // Above zero: the console's one thread redraws every live bar this often
+  // (each at most at its own refresh rate), so that time labels move and the
+  // latest progress shows while no update comes. It stops when the last copy
+  // of the console goes. A failure in a tick's draw stops that bar's ticks
+  // and is raised by its next updateProgress, incProgress or finishing.
+  // Zero, the default: no thread.
+  std::chrono::nanoseconds tickInterval{0};
 };
 
 // One stream's bars and printed lines. Cheap to copy; copies, and the bars
@@ -91,9 +99,14 @@ class Console {
 
   Console(const detail::System& system, std::ostream& stream, ConsoleOptions options)
       : core_(std::make_shared<detail::ConsoleCore>(stream, system, options.honourEnvironment,
-                                                    options.plainLineInterval)) {}
+                                                    options.plainLineInterval)) {
+    if (options.tickInterval > std::chrono::nanoseconds::zero()) {
+      ticker_ = std::make_shared<detail::Ticker>(options.tickInterval);
+    }
+  }
 
   std::shared_ptr<detail::ConsoleCore> core_;
+  std::shared_ptr<detail::Ticker> ticker_;  // null without a tick
 };
 
 namespace detail {
@@ -103,6 +116,8 @@ struct ConsoleAccess {
   static Console make(const System& system, std::ostream& stream, ConsoleOptions options = {}) {
     return Console(system, stream, options);
   }
+  // One tick now, on the calling thread.
+  static void tick(const Console& console) { console.ticker_->tickOnce(); }
 };
 
 }  // namespace detail
@@ -120,7 +135,8 @@ ProgressBar<S> Console::newProgressBar(std::type_identity_t<Style<S>> style, dou
   }
   const Timestamp start = core_->system().now();
   return detail::ProgressBarAccess::make(std::move(style), std::move(initial), 1.0 / refreshRate,
-                                         start, core_->stream(), core_->system(), core_);
+                                         start, core_->stream(), core_->system(), core_,
+                                         ticker_.get());
 }
 
 }  // namespace tallyline
