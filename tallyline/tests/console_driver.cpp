@@ -247,7 +247,8 @@ int main(int argc, char** argv) {
   const std::string_view mode = argc >= 2 ? argv[1] : "";
   const Stops stops(argc, argv);
   if ((argc != 2 && argc != 4) || (mode == "resize" && !stops.enabled())) {
-    std::cerr << "usage: console_driver threads|many|wide|top|plain|resize|tick|finish [READY GO]\n";
+    std::cerr
+        << "usage: console_driver threads|many|wide|top|plain|resize|tick|finish [READY GO]\n";
     return 2;
   }
   if (mode == "threads") {
