@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <exception>
+#include <iostream>
 #include <iterator>
 #include <utility>
 
@@ -226,6 +228,43 @@ void ConsoleCore::release(BarId bar) noexcept {
     redraw(entry.line, size());
   } catch (...) {  // NOLINT(bugprone-empty-catch): a destructor has no one to tell
   }
+}
+
+}  // namespace tallyline::detail
+
+namespace tallyline::detail {
+
+void ConsoleCore::suspend(void (*call)(void*), void* context) {
+  std::lock_guard lock(mutex_);
+  if (inPlace_) {
+    // Up over the live rows, each erased, and back to the top of them.
+    const std::optional<std::int64_t> columns = columnsOf(size());
+    std::int64_t rows = 0;
+    for (const std::int64_t width : shown_) rows += rowsOf(width, columns);
+    out_.clear();
+    appendCursorUp(out_, rows);
+    for (std::int64_t i = 0; i < rows; ++i) out_ += "\x1b[K\n";
+    appendCursorUp(out_, rows);
+    writeAndFlush(stream_, out_);
+    shown_.clear();
+    shownBars_ = 0;
+  }
+  std::exception_ptr failure;
+  try {
+    call(context);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  std::cout.flush();
+  std::cerr.flush();
+  if (inPlace_) {
+    try {
+      redraw(std::nullopt, size());
+    } catch (...) {
+      if (!failure) throw;
+    }
+  }
+  if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace tallyline::detail

@@ -12,6 +12,7 @@
 //   plain    two bars for about a second (run with TERM=dumb)
 //   resize   three terminal-wide bars below a window full of log lines, with
 //            two stops for the check to resize
+//   suspend  two bars, and lines written to std::cout through suspend
 //   tick     one update, then 2.2 s of nothing but the console's steady tick
 //   finish   a bar finished twice before it completes (run off a terminal)
 #include <chrono>
@@ -229,6 +230,18 @@ void tick() {
   std::this_thread::sleep_for(2200ms);
 }
 
+void suspend() {
+  const Console console(std::cerr, kOptions);
+  console.println("tallyline console check");
+  std::thread worker([&] { twoBars(console, named("first"), named("second"), 400, 4ms); });
+  for (int i = 0; i < 5; ++i) {
+    std::this_thread::sleep_for(250ms);
+    console.suspend([i] { std::cout << "external line " << i << std::endl; });
+  }
+  worker.join();
+  console.println("done");
+}
+
 void finish() {
   const Console console(std::cerr, kOptions);
   Style<> style = named("finish");
@@ -247,8 +260,8 @@ int main(int argc, char** argv) {
   const std::string_view mode = argc >= 2 ? argv[1] : "";
   const Stops stops(argc, argv);
   if ((argc != 2 && argc != 4) || (mode == "resize" && !stops.enabled())) {
-    std::cerr
-        << "usage: console_driver threads|many|wide|top|plain|resize|tick|finish [READY GO]\n";
+    std::cerr << "usage: console_driver threads|many|wide|top|plain|resize|suspend|tick|finish "
+                 "[READY GO]\n";
     return 2;
   }
   if (mode == "threads") {
@@ -263,6 +276,8 @@ int main(int argc, char** argv) {
     plain();
   } else if (mode == "resize") {
     resize(stops);
+  } else if (mode == "suspend") {
+    suspend();
   } else if (mode == "tick") {
     tick();
   } else if (mode == "finish") {

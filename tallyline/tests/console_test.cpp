@@ -9,6 +9,7 @@
 #include <iostream>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -291,6 +292,25 @@ TEST_F(ConsoleTest, BarsFromTheFirstRowOfAFullScreenRedrawWithoutClearingIt) {
   // The screen never scrolled: nothing went to the history.
   EXPECT_EQ(screen.rows(), (std::vector<std::string>{line(a, 10, 10), line(b, 10, 10)}));
   EXPECT_EQ(screen.historySize(), 0u);
+}
+
+TEST_F(ConsoleTest, SuspendTakesTheBarsOffForOtherOutputAndDrawsThemBelowIt) {
+  const Style<> a = named("a"), b = named("b");
+  const ProgressBar<> barA = make(a, 10, {0, 4, {}});
+  const ProgressBar<> barB = make(b, 10, {0, 4, {}});
+  takeOutput();
+
+  console.suspend([this] { out << "from elsewhere\nand more\n"; });
+  EXPECT_EQ(takeOutput(), up(2) + row("") + row("") + up(2) + "from elsewhere\nand more\n" +
+                              row(line(a, 0, 4)) + row(line(b, 0, 4)));
+  EXPECT_THROW(console.suspend([this] {
+    out << "failed\n";
+    throw std::runtime_error("from f");
+  }),
+               std::runtime_error);
+  takeOutput();
+  EXPECT_EQ(screen.rows(), (std::vector<std::string>{"from elsewhere", "and more", "failed",
+                                                     line(a, 0, 4), line(b, 0, 4)}));
 }
 
 struct EnvironmentCase {

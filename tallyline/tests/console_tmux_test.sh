@@ -9,6 +9,7 @@
 #   top      bars from the first row of a cleared screen: no copies
 #   plain    TERM=dumb: plain lines, not one escape sequence
 #   resize   100 -> 50 -> 100 columns mid-run: no stale row
+#   suspend  lines written to std::cout through suspend stay, once each
 #   tick     the steady tick moves the elapsed time with no update
 #   finish   off a terminal, a bar finished early writes its later progress
 # Exit 77 (skipped) where tmux is absent.
@@ -200,6 +201,15 @@ check_resize() {
   only "$dir/resize.txt" ${#expected[@]}
 }
 
+# Lines written to std::cout through suspend: each once, above the bars.
+check_suspend() {
+  start suspend "'$driver' suspend"
+  read_history suspend
+  once "$dir/suspend.txt" "tallyline console check" external\ line\ {0..4} \
+    "$(finished first 100)" "$(finished second 100)" done
+  only "$dir/suspend.txt" 9
+}
+
 # The steady tick: the elapsed time moved on to 2 s with no update, on the
 # bar's one line.
 check_tick() {
@@ -224,6 +234,7 @@ check_wide
 check_top
 check_plain
 check_resize
+check_suspend
 check_tick
 check_finish
-echo "PASS: console bars in every scene (threads, many, wide, top, plain, resize, tick, finish)"
+echo "PASS: console bars in every scene (threads, many, wide, top, plain, resize, suspend, tick, finish)"

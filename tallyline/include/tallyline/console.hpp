@@ -11,6 +11,8 @@
 #include <tallyline/requires_cxx20.hpp>
 
 #include <chrono>
+#include <concepts>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <ostream>
@@ -86,6 +88,19 @@ class Console {
   // Writes text and a newline above all bars. Safe from any thread. Throws
   // std::ios_base::failure when the stream fails.
   void println(std::string_view text) const { core_->println(text); }
+
+  // Takes the live bars off the screen, calls f (which may write to
+  // std::cout, std::cerr or this console's stream directly, whole lines),
+  // and draws them again below what f wrote; nothing of this console draws
+  // meanwhile. Safe from any thread; f must not use this console or its bars
+  // (they wait for f). An exception from f passes through, the bars drawn
+  // again first.
+  template <std::invocable F>
+  void suspend(F&& f) const {
+    using Function = std::remove_reference_t<F>;
+    core_->suspend([](void* fn) { std::invoke(*static_cast<Function*>(fn)); },
+                   const_cast<void*>(static_cast<const void*>(std::addressof(f))));
+  }
 
   // Whether the bars are drawn in place (the stream is a terminal, and TERM
   // allows it where the options ask).

@@ -86,6 +86,11 @@ class TALLYLINE_EXPORT ConsoleCore {
   // drawn, and leaves the region. A failing stream is not reported.
   void release(BarId bar) noexcept;
 
+  // Takes the live lines off the screen, calls `call(context)` under the
+  // console's lock, flushes the standard streams, and draws the live lines
+  // again below what it wrote, also when it throws.
+  void suspend(void (*call)(void*), void* context);
+
  private:
   struct Entry {
     BarId bar;
