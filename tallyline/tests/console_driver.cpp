@@ -13,6 +13,7 @@
 //   resize   three terminal-wide bars below a window full of log lines, with
 //            two stops for the check to resize
 //   suspend  two bars, and lines written to std::cout through suspend
+//   spinner  a spinner of unknown total for about 1.2 s, ended by a guard
 //   tick     one update, then 2.2 s of nothing but the console's steady tick
 //   finish   a bar finished twice before it completes (run off a terminal)
 #include <chrono>
@@ -242,6 +243,20 @@ void suspend() {
   console.println("done");
 }
 
+void spinner() {
+  ConsoleOptions options = kOptions;
+  options.tickInterval = 50ms;
+  const Console console(std::cerr, options);
+  console.println("tallyline console check");
+  const ProgressBar<> scan =
+      console.newProgressBar(spinnerStyle("scan", "files"), 10, Progress<>{0, kUnknownTotal, {}});
+  const ProgressBarGuard guard(scan);
+  for (int i = 0; i < 300; ++i) {
+    incProgress(scan, 1);
+    std::this_thread::sleep_for(4ms);
+  }
+}
+
 void finish() {
   const Console console(std::cerr, kOptions);
   Style<> style = named("finish");
@@ -260,8 +275,9 @@ int main(int argc, char** argv) {
   const std::string_view mode = argc >= 2 ? argv[1] : "";
   const Stops stops(argc, argv);
   if ((argc != 2 && argc != 4) || (mode == "resize" && !stops.enabled())) {
-    std::cerr << "usage: console_driver threads|many|wide|top|plain|resize|suspend|tick|finish "
-                 "[READY GO]\n";
+    std::cerr
+        << "usage: console_driver threads|many|wide|top|plain|resize|suspend|spinner|tick|finish "
+           "[READY GO]\n";
     return 2;
   }
   if (mode == "threads") {
@@ -278,6 +294,8 @@ int main(int argc, char** argv) {
     resize(stops);
   } else if (mode == "suspend") {
     suspend();
+  } else if (mode == "spinner") {
+    spinner();
   } else if (mode == "tick") {
     tick();
   } else if (mode == "finish") {

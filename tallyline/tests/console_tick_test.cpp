@@ -93,5 +93,27 @@ TEST_F(ConsoleTickTest, AFailedTickStopsTheBarsTicksAndIsRaisedByItsNextCall) {
   EXPECT_EQ(take(), "");
 }
 
+TEST_F(ConsoleTickTest, ASpinnerTurnsWithTheTickAndFinishingLeavesItsLastLineOnce) {
+  const Style<> style = spinnerStyle("scan");
+  const ProgressBar<> spinner = console.newProgressBar(style, 10, Progress<>{0, kUnknownTotal, {}});
+  const auto spinnerLine = [&](std::chrono::milliseconds elapsed, std::int64_t done) {
+    return renderProgressBar(style, Progress<>{done, kUnknownTotal, {}},
+                             Timing{kT0, kT0 + elapsed});
+  };
+  take();
+  system.time = kT0 + 300ms;
+  incProgress(spinner, 7);
+  take();
+  tickAt(450ms);
+  EXPECT_EQ(take(), "\x1b[1A\x1b[K" + spinnerLine(450ms, 7) + "\n");
+  ASSERT_NE(spinnerLine(450ms, 7).substr(0, 3), spinnerLine(300ms, 7).substr(0, 3));
+  system.time = kT0 + 500ms;
+  finishProgressBar(spinner);
+  EXPECT_EQ(take(), "\x1b[1A\x1b[K" + spinnerLine(500ms, 7) + "\n");
+  tickAt(2s);
+  finishProgressBar(spinner);
+  EXPECT_EQ(take(), "");
+}
+
 }  // namespace
 }  // namespace tallyline::testing

@@ -10,6 +10,7 @@
 #   plain    TERM=dumb: plain lines, not one escape sequence
 #   resize   100 -> 50 -> 100 columns mid-run: no stale row
 #   suspend  lines written to std::cout through suspend stay, once each
+#   spinner  a spinner of unknown total: its last line once
 #   tick     the steady tick moves the elapsed time with no update
 #   finish   off a terminal, a bar finished early writes its later progress
 # Exit 77 (skipped) where tmux is absent.
@@ -210,6 +211,15 @@ check_suspend() {
   only "$dir/suspend.txt" 9
 }
 
+# A spinner, ended by a guard: its last line once, nothing of its turns.
+check_spinner() {
+  start spinner "'$driver' spinner"
+  read_history spinner
+  [[ $(grep -cE '^(⠋|⠙|⠹|⠸|⠼|⠴|⠦|⠧|⠇|⠏) scan 300 files, [0-9.k]+ files/s, 1s$' "$dir/spinner.txt") == 1 ]] ||
+    fail "the spinner's last line is not there once" "$dir/spinner.txt"
+  only "$dir/spinner.txt" 2
+}
+
 # The steady tick: the elapsed time moved on to 2 s with no update, on the
 # bar's one line.
 check_tick() {
@@ -235,6 +245,7 @@ check_top
 check_plain
 check_resize
 check_suspend
+check_spinner
 check_tick
 check_finish
-echo "PASS: console bars in every scene (threads, many, wide, top, plain, resize, suspend, tick, finish)"
+echo "PASS: console bars in every scene (threads, many, wide, top, plain, resize, suspend, spinner, tick, finish)"

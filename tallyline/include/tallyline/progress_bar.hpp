@@ -13,4 +13,5 @@
 #include <tallyline/label.hpp>
 #include <tallyline/records.hpp>
 #include <tallyline/render.hpp>
+#include <tallyline/spinner.hpp>
 #include <tallyline/style.hpp>
