@@ -14,6 +14,7 @@
 //            two stops for the check to resize
 //   suspend  two bars, and lines written to std::cout through suspend
 //   spinner  a spinner of unknown total for about 1.2 s, ended by a guard
+//   track    a tracked vector, then a tracked range without a size, left by break
 //   tick     one update, then 2.2 s of nothing but the console's steady tick
 //   finish   a bar finished twice before it completes (run off a terminal)
 #include <chrono>
@@ -24,6 +25,7 @@
 #include <iostream>
 #include <limits>
 #include <mutex>
+#include <ranges>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -257,6 +259,23 @@ void spinner() {
   }
 }
 
+void track() {
+  const Console console(std::cerr, kOptions);
+  console.println("tallyline console check");
+  const std::vector<int> files(200, 1);
+  int sum = 0;
+  for (const int file : console.track(files, named("files"))) {
+    sum += file;
+    std::this_thread::sleep_for(3ms);
+  }
+  // No size: a spinner; a break ends it.
+  for (const int i : console.track(std::views::iota(0))) {
+    if (i == 150) break;
+    std::this_thread::sleep_for(3ms);
+  }
+  console.println("done " + std::to_string(sum));
+}
+
 void finish() {
   const Console console(std::cerr, kOptions);
   Style<> style = named("finish");
@@ -275,9 +294,9 @@ int main(int argc, char** argv) {
   const std::string_view mode = argc >= 2 ? argv[1] : "";
   const Stops stops(argc, argv);
   if ((argc != 2 && argc != 4) || (mode == "resize" && !stops.enabled())) {
-    std::cerr
-        << "usage: console_driver threads|many|wide|top|plain|resize|suspend|spinner|tick|finish "
-           "[READY GO]\n";
+    std::cerr << "usage: console_driver "
+                 "threads|many|wide|top|plain|resize|suspend|spinner|track|tick|finish "
+                 "[READY GO]\n";
     return 2;
   }
   if (mode == "threads") {
@@ -296,6 +315,8 @@ int main(int argc, char** argv) {
     suspend();
   } else if (mode == "spinner") {
     spinner();
+  } else if (mode == "track") {
+    track();
   } else if (mode == "tick") {
     tick();
   } else if (mode == "finish") {

@@ -11,6 +11,7 @@
 #   resize   100 -> 50 -> 100 columns mid-run: no stale row
 #   suspend  lines written to std::cout through suspend stay, once each
 #   spinner  a spinner of unknown total: its last line once
+#   track    tracked ranges, with and without a size: their last lines once
 #   tick     the steady tick moves the elapsed time with no update
 #   finish   off a terminal, a bar finished early writes its later progress
 # Exit 77 (skipped) where tmux is absent.
@@ -220,6 +221,17 @@ check_spinner() {
   only "$dir/spinner.txt" 2
 }
 
+# Tracked ranges: the vector's bar complete once, the spinner's last line at
+# the break once.
+check_track() {
+  start track "'$driver' track"
+  read_history track
+  once "$dir/track.txt" "tallyline console check" "$(finished files 100)" "done 200"
+  [[ $(grep -cE '^(⠋|⠙|⠹|⠸|⠼|⠴|⠦|⠧|⠇|⠏) 150 items, [0-9.k]+ items/s, [0-9]+s$' "$dir/track.txt") == 1 ]] ||
+    fail "the spinner's line at the break is not there once" "$dir/track.txt"
+  only "$dir/track.txt" 4
+}
+
 # The steady tick: the elapsed time moved on to 2 s with no update, on the
 # bar's one line.
 check_tick() {
@@ -246,6 +258,7 @@ check_plain
 check_resize
 check_suspend
 check_spinner
+check_track
 check_tick
 check_finish
-echo "PASS: console bars in every scene (threads, many, wide, top, plain, resize, suspend, spinner, tick, finish)"
+echo "PASS: console bars in every scene (threads, many, wide, top, plain, resize, suspend, spinner, track, tick, finish)"

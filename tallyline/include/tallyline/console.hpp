@@ -16,6 +16,7 @@
 #include <iostream>
 #include <memory>
 #include <ostream>
+#include <ranges>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -28,6 +29,7 @@
 #include <tallyline/handle.hpp>
 #include <tallyline/records.hpp>
 #include <tallyline/style.hpp>
+#include <tallyline/track.hpp>
 
 namespace tallyline {
 
@@ -84,6 +86,18 @@ class Console {
   template <class S>
   ProgressBar<S> newProgressBar(std::type_identity_t<Style<S>> style, double refreshRate,
                                 Progress<S> initial) const;
+
+  // A range whose iteration counts its elements on a new bar of this console
+  // (see TrackedRange): defStyle for a range with a size, a spinner for one
+  // without, unless a style is given.
+  template <std::ranges::input_range R, class S = std::monostate>
+  TrackedRange<R, S> track(R&& range,
+                           std::type_identity_t<Style<S>> style = detail::trackStyle<R, S>(),
+                           double refreshRate = 10) const {
+    return TrackedRange<R, S>(std::forward<R>(range), [&](Progress<S> initial) {
+      return newProgressBar<S>(std::move(style), refreshRate, std::move(initial));
+    });
+  }
 
   // Writes text and a newline above all bars. Safe from any thread. Throws
   // std::ios_base::failure when the stream fails.

@@ -15,3 +15,4 @@
 #include <tallyline/render.hpp>
 #include <tallyline/spinner.hpp>
 #include <tallyline/style.hpp>
+#include <tallyline/track.hpp>

@@ -81,8 +81,8 @@ Style<S> spinnerStyle(const std::string& name, const std::string& unit = "items"
   style.styleOpen.clear();
   style.styleClose.clear();
   style.styleWidth = ConstantWidth{0};
-  style.stylePrefix = spinnerFrame() + (" " + name + " ") + count(unit) + ", " + rate(unit, "..") +
-                      ", " + elapsedTime(renderDurationWithUnits);
+  style.stylePrefix = spinnerFrame() + (name.empty() ? " " : " " + name + " ") + count(unit) +
+                      ", " + rate(unit, "..") + ", " + elapsedTime(renderDurationWithUnits);
   style.stylePostfix = Label<S>();
   return style;
 }
