@@ -19,6 +19,7 @@
 //   finish   a bar finished twice before it completes (run off a terminal)
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <functional>
@@ -259,6 +260,25 @@ void spinner() {
   }
 }
 
+// 0, 1, 2, ... without end, and so without a size.
+struct Naturals {
+  struct End {};
+  struct Iterator {
+    using difference_type = std::ptrdiff_t;
+    using value_type = int;
+    int operator*() const { return at; }
+    Iterator& operator++() {
+      ++at;
+      return *this;
+    }
+    void operator++(int) { ++at; }
+    friend bool operator==(const Iterator&, End) { return false; }
+    int at = 0;
+  };
+  Iterator begin() const { return {}; }
+  End end() const { return {}; }
+};
+
 void track() {
   const Console console(std::cerr, kOptions);
   console.println("tallyline console check");
@@ -269,7 +289,7 @@ void track() {
     std::this_thread::sleep_for(3ms);
   }
   // No size: a spinner; a break ends it.
-  for (const int i : console.track(std::views::iota(0))) {
+  for (const int i : console.track(Naturals{})) {
     if (i == 150) break;
     std::this_thread::sleep_for(3ms);
   }

@@ -250,7 +250,7 @@ TEST_F(ConsoleTest, MoreBarsThanRowsShowThoseThatFitAndSumUpTheRest) {
   }
   takeOutput();
   std::vector<std::string> rows;
-  for (int i = 0; i < 4; ++i) rows.push_back(line(styles[i], 0, 4));
+  for (std::size_t i = 0; i < 4; ++i) rows.push_back(line(styles[i], 0, 4));
   rows.push_back("... and 3 more");
   EXPECT_EQ(screen.rows(), rows);
 

@@ -18,6 +18,38 @@
 namespace tallyline::testing {
 namespace {
 
+// The numbers from 0 up to a limit, one at a time, with no size.
+class Numbers {
+ public:
+  struct End {};
+  class Iterator {
+   public:
+    using difference_type = std::ptrdiff_t;
+    using value_type = int;
+    int operator*() const { return at_; }
+    Iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    void operator++(int) { ++at_; }
+    friend bool operator==(const Iterator& it, End) { return it.at_ == it.limit_; }
+
+   private:
+    friend class Numbers;
+    Iterator(int limit) : limit_(limit) {}
+    int at_ = 0;
+    int limit_;
+  };
+
+  explicit Numbers(int limit) : limit_(limit) {}
+  Iterator begin() const { return Iterator(limit_); }
+  End end() const { return {}; }
+
+ private:
+  int limit_;
+};
+static_assert(std::ranges::input_range<Numbers> && !std::ranges::sized_range<Numbers>);
+
 class ConsoleTrackTest : public ::testing::Test {
  protected:
   // Plain lines: the first, then only those that end the bar.
@@ -61,12 +93,11 @@ TEST_F(ConsoleTrackTest, EachElementIsOneStepAndTheLoopsEndFinishesTheBar) {
 }
 
 TEST_F(ConsoleTrackTest, ARangeWithoutASizeIsASpinner) {
-  std::istringstream words("a b c");
-  auto tracked = console.track(std::views::istream<std::string>(words));
+  auto tracked = console.track(Numbers(3));
   EXPECT_EQ(tracked.bar().pbStateMv().read().stProgress.progressTodo, kUnknownTotal);
-  std::string joined;
-  for (const std::string& word : tracked) joined += word;
-  EXPECT_EQ(joined, "abc");
+  int sum = 0;
+  for (const int n : tracked) sum += n;
+  EXPECT_EQ(sum, 3);
   EXPECT_EQ(tracked.bar().pbStateMv().read().stProgress.progressDone, 3);
 }
 
@@ -76,7 +107,7 @@ TEST(Track, ABarOfItsOwnCountsOnStandardError) {
   Style<> style = defStyle;
   style.styleWidth = ConstantWidth{20};
   std::int64_t seen = 0;
-  for (const int item : track(std::views::iota(0, 5), style, 0)) seen += item >= 0;
+  for (const int item : track(std::vector<int>{0, 1, 2, 3, 4}, style, 0)) seen += item >= 0;
   std::cerr.rdbuf(original);
   EXPECT_EQ(seen, 5);
   // Rate 0: the first line and the complete one; finishing adds nothing.

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <ranges>
 #include <type_traits>
 #include <utility>
@@ -27,18 +28,23 @@ namespace tallyline {
 // track; meant for one range-for loop (it finishes its bar when it goes).
 template <std::ranges::input_range R, class S = std::monostate>
 class TrackedRange {
-  using Base = std::views::all_t<R>;
+  // The range itself where it was given as a temporary, a pointer to it
+  // otherwise. (Not std::views::all: Clang 14 cannot compile libstdc++'s
+  // views.)
+  static constexpr bool kBorrowed = std::is_lvalue_reference_v<R>;
+  using Range = std::conditional_t<kBorrowed, std::remove_reference_t<R>, std::remove_cvref_t<R>>;
+  using Stored = std::conditional_t<kBorrowed, Range*, Range>;
 
  public:
   class Sentinel {
    public:
-    std::ranges::sentinel_t<Base> end;
+    std::ranges::sentinel_t<Range> end;
   };
 
   class Iterator {
    public:
-    using difference_type = std::ranges::range_difference_t<Base>;
-    using value_type = std::ranges::range_value_t<Base>;
+    using difference_type = std::ranges::range_difference_t<Range>;
+    using value_type = std::ranges::range_value_t<Range>;
 
     decltype(auto) operator*() const { return *at_; }
     // The element before is done: one more on the bar.
@@ -52,18 +58,18 @@ class TrackedRange {
 
    private:
     friend class TrackedRange;
-    Iterator(std::ranges::iterator_t<Base> at, const ProgressBar<S>* bar)
+    Iterator(std::ranges::iterator_t<Range> at, const ProgressBar<S>* bar)
         : at_(std::move(at)), bar_(bar) {}
 
-    std::ranges::iterator_t<Base> at_;
+    std::ranges::iterator_t<Range> at_;
     const ProgressBar<S>* bar_;
   };
 
   // `makeBar` makes the bar from the initial progress.
   template <class MakeBar>
   TrackedRange(R&& range, MakeBar&& makeBar)
-      : base_(std::views::all(std::forward<R>(range))),
-        bar_(makeBar(Progress<S>{0, totalOf(base_), S{}})) {}
+      : stored_(store(std::forward<R>(range))),
+        bar_(makeBar(Progress<S>{0, totalOf(this->range()), S{}})) {}
   TrackedRange(const TrackedRange&) = delete;
   TrackedRange& operator=(const TrackedRange&) = delete;
   ~TrackedRange() {
@@ -73,22 +79,36 @@ class TrackedRange {
     }
   }
 
-  Iterator begin() { return Iterator(std::ranges::begin(base_), &bar_); }
-  Sentinel end() { return Sentinel{std::ranges::end(base_)}; }
+  Iterator begin() { return Iterator(std::ranges::begin(range()), &bar_); }
+  Sentinel end() { return Sentinel{std::ranges::end(range())}; }
 
   // The bar that counts the elements.
   const ProgressBar<S>& bar() const noexcept { return bar_; }
 
  private:
-  static std::int64_t totalOf(Base& base) {
-    if constexpr (std::ranges::sized_range<Base>) {
-      return static_cast<std::int64_t>(std::ranges::size(base));
+  static Stored store(R&& range) {
+    if constexpr (kBorrowed) {
+      return std::addressof(range);
+    } else {
+      return Stored(std::move(range));
+    }
+  }
+  Range& range() {
+    if constexpr (kBorrowed) {
+      return *stored_;
+    } else {
+      return stored_;
+    }
+  }
+  static std::int64_t totalOf(Range& range) {
+    if constexpr (std::ranges::sized_range<Range>) {
+      return static_cast<std::int64_t>(std::ranges::size(range));
     } else {
       return kUnknownTotal;
     }
   }
 
-  Base base_;
+  Stored stored_;
   ProgressBar<S> bar_;
 };
 
