@@ -105,7 +105,7 @@ std::size_t ConsoleCore::fitting(std::optional<TerminalSize> size) const {
 }
 
 std::int64_t ConsoleCore::appendRows(std::string_view text, std::optional<std::int64_t> columns) {
-  // Each line of the text on rows of its own, every one erased to its end.
+  // Each line of the text on rows of its own, each row erased first.
   std::int64_t rows = 0;
   while (true) {
     const std::size_t newline = text.find('\n');
