@@ -110,12 +110,18 @@ void BM_EncodeToBytes(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kBytes));
 }
 
-// The encoded array of kCount elements of A, placed kPlacements times.
+// How a decode's input lies against the array it writes, modulo 4096,
+// moves this loop by up to 1.5x, and where each kind's allocator puts that
+// array is beyond the benchmark's control: the decode benchmarks average
+// over this many placements of their input, 136 bytes apart.
+constexpr std::size_t kDecodePlacements = 32;
+
+// The encoded array of kCount elements of A, placed kDecodePlacements times.
 template <class A>
 std::vector<serial::Bytes> decodeInputs() {
   std::vector<A> xs(kCount);
   for (std::size_t i = 0; i < kCount; ++i) xs[i] = static_cast<A>(i) - 1000;
-  return placed(serial::encode(xs).span());
+  return placed(serial::encode(xs).span(), kDecodePlacements);
 }
 
 template <class A>
@@ -124,7 +130,7 @@ void BM_HandDecode(benchmark::State& state) {
   const std::vector<serial::Bytes> inputs = decodeInputs<A>();
   std::size_t k = 0;
   for (auto _ : state) {
-    const std::byte* p = inputs[k++ % kPlacements].data();
+    const std::byte* p = inputs[k++ % kDecodePlacements].data();
     std::uint64_t count;
     std::memcpy(&count, p, 8);
     const auto n = static_cast<std::size_t>(__builtin_bswap64(count));
@@ -151,7 +157,7 @@ void BM_Decode(benchmark::State& state) {
   const std::vector<serial::Bytes> inputs = decodeInputs<typename V::value_type>();
   std::size_t k = 0;
   for (auto _ : state) {
-    auto result = serial::runGet(serial::get<V>(), inputs[k++ % kPlacements]);
+    auto result = serial::runGet(serial::get<V>(), inputs[k++ % kDecodePlacements]);
     benchmark::DoNotOptimize(&std::get<serial::Done<V>>(result).value);
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(inputs[0].size()));
