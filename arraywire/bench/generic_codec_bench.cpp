@@ -5,8 +5,14 @@
 // allocates (std::vector is written as a span of its elements, as its codec
 // writes it). Decoding from one chunk: BM_Decode<V> against
 // BM_HandDecode<A> (1M int32, and 1M double for boxed arrays and
-// std::vector), a loop into a fresh array. Both directions cycle through several placements
-// of their input (see offsets.hpp).
+// std::vector), a loop into a fresh array. Both directions cycle through
+// several placements of their input (see offsets.hpp).
+//
+// Where a loop's code lies matters too: one encode loop, the same
+// instructions at another address, measured 0.76x and 1.22x its baseline in
+// two builds. Compare builds before believing a change in such a ratio
+// (-Wa,-mbranches-within-32B-boundaries in CMAKE_CXX_FLAGS pins down one
+// cause of it).
 #include <arraywire/serialize.hpp>
 
 #include <bit>
