@@ -21,6 +21,7 @@
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include <serial/builder.hpp>
 #include <serial/bytes.hpp>
@@ -120,9 +121,10 @@ Result<typename R::value_type> readFrom(std::istream& in, R r,
 inline void writeTo(std::ostream& os, const Builder& out) {
   constexpr const char* kFailed = "serial::writeTo: writing to the stream failed";
   detail::requireGood(os, "serial::writeTo");
+  const std::vector<Bytes> chunks = out.chunks();
   errno = 0;
   try {
-    for (const Bytes& chunk : out.chunks()) {
+    for (const Bytes& chunk : chunks) {
       if (!os.write(reinterpret_cast<const char*>(chunk.data()),
                     static_cast<std::streamsize>(chunk.size()))) {
         break;

@@ -24,8 +24,6 @@ namespace vec::boxed {
 
 template <class A>
 class Vector;
-template <class A>
-class MVector;
 
 namespace detail {
 
