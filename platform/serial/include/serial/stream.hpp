@@ -3,12 +3,15 @@
 //
 // Either way a failing stream is an error, thrown as std::ios_base::failure
 // whose message and code name the cause, and never taken for the end of the
-// input or for success. A read that ends in Fail is the reader's verdict on
-// the bytes, returned as runGet returns it.
+// input or for success; an exception that the stream buffer itself throws
+// through a stream whose exceptions() include badbit is nested in it
+// (std::rethrow_if_nested recovers it). A read that ends in Fail is the
+// reader's verdict on the bytes, returned as runGet returns it.
 #pragma once
 
 #include <cerrno>
 #include <cstddef>
+#include <exception>
 #include <fstream>
 #include <ios>
 #include <istream>
@@ -18,6 +21,7 @@
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include <serial/builder.hpp>
 #include <serial/bytes.hpp>
@@ -48,16 +52,34 @@ inline void requireGood(const std::ios& stream, const std::string& who) {
   throwStreamFailure(who + ": the stream has already failed", 0);
 }
 
+// Throws `what` as std::ios_base::failure with the exception being handled
+// nested in it; a std::ios_base::failure passes as it is.
+[[noreturn]] inline void throwWithCause(const std::string& what) {
+  try {
+    throw;
+  } catch (const std::ios_base::failure&) {
+    throw;
+  } catch (...) {
+    std::throw_with_nested(
+        std::ios_base::failure(what, std::make_error_code(std::io_errc::stream)));
+  }
+}
+
 // Reads up to `n` bytes, fewer only at the end of the stream. The end is no
 // error even when the stream's exceptions() include eofbit or failbit.
 inline std::size_t readChunk(std::istream& in, std::byte* p, std::size_t n) {
+  constexpr const char* kFailed = "serial::readFrom: reading the stream failed";
   errno = 0;
   try {
     in.read(reinterpret_cast<char*>(p), static_cast<std::streamsize>(n));
   } catch (const std::ios_base::failure&) {
     if (in.bad() || !in.eof()) throw;
+  } catch (...) {
+    // The stream buffer's own exception, rethrown because exceptions()
+    // include badbit.
+    throwWithCause(kFailed);
   }
-  if (in.bad()) throwStreamFailure("serial::readFrom: reading the stream failed", errno);
+  if (in.bad()) throwStreamFailure(kFailed, errno);
   return static_cast<std::size_t>(in.gcount());
 }
 
@@ -69,8 +91,10 @@ inline std::size_t readChunk(std::istream& in, std::byte* p, std::size_t n) {
 // the value is complete: Done's rest holds the bytes taken from the stream
 // past the value, and the stream stands after them. Throws
 // std::ios_base::failure when the stream has failed before the read (a file
-// that did not open) or fails during it, std::invalid_argument for a
-// chunkSize of 0.
+// that did not open) or fails during it (with the stream buffer's own
+// exception nested, if it threw one that the stream let through),
+// std::invalid_argument for a chunkSize of 0. An exception from `r` passes
+// through unchanged.
 template <Reader R>
 Result<typename R::value_type> readFrom(std::istream& in, R r,
                                         std::size_t chunkSize = kStreamChunkSize) {
@@ -92,18 +116,25 @@ Result<typename R::value_type> readFrom(std::istream& in, R r,
 // Writes the output of `out` to `os` chunk by chunk, without joining the
 // chunks, then flushes `os`. Throws std::ios_base::failure when the stream
 // has failed before or fails while writing or flushing (a full disk, for
-// instance), naming the cause.
+// instance), naming the cause, with the stream buffer's own exception nested
+// as readFrom does.
 inline void writeTo(std::ostream& os, const Builder& out) {
+  constexpr const char* kFailed = "serial::writeTo: writing to the stream failed";
   detail::requireGood(os, "serial::writeTo");
+  const std::vector<Bytes> chunks = out.chunks();
   errno = 0;
-  for (const Bytes& chunk : out.chunks()) {
-    if (!os.write(reinterpret_cast<const char*>(chunk.data()),
-                  static_cast<std::streamsize>(chunk.size()))) {
-      break;
+  try {
+    for (const Bytes& chunk : chunks) {
+      if (!os.write(reinterpret_cast<const char*>(chunk.data()),
+                    static_cast<std::streamsize>(chunk.size()))) {
+        break;
+      }
     }
+    if (os) os.flush();
+  } catch (...) {
+    detail::throwWithCause(kFailed);
   }
-  if (os) os.flush();
-  if (!os) detail::throwStreamFailure("serial::writeTo: writing to the stream failed", errno);
+  if (!os) detail::throwStreamFailure(kFailed, errno);
 }
 
 }  // namespace serial
