@@ -1,8 +1,10 @@
-// A tour of tallyline on standard error, about seven seconds long: a bar of
+// A tour of tallyline on standard error, about nine seconds long: a bar of
 // the default style, a bar with time, rate and counts, then a console with
-// several bars fed by worker threads and log lines printed above them, and a
-// task that fails half-way, its bar ended by a guard as the exception passes.
-// On a pipe or a file the console writes plain lines instead.
+// several bars fed by worker threads and log lines printed above them, a
+// spinner and a tracked range, and a task that fails half-way, its bar ended
+// by a guard as the exception passes.
+// On a pipe or a file, or with TERM=dumb, the console writes plain lines
+// instead; NO_COLOR leaves out its colours.
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -77,7 +79,8 @@ struct Copying {
 // lines above them all, from six threads at once.
 void consoleBars() {
   std::cerr << "A console: several bars, fed by six threads, with log lines above them:\n";
-  const Console console;
+  // TERM=dumb gives plain lines, NO_COLOR drops the colours.
+  const Console console(std::cerr, {.honourEnvironment = true});
 
   constexpr std::int64_t kChunk = 256 * 1024;
   constexpr std::int64_t kChunks = 160;
@@ -144,6 +147,27 @@ void consoleBars() {
   for (std::thread& thread : threads) thread.join();
 }
 
+// Work of unknown total: a spinner kept turning by the console's tick while
+// the count stalls, then a tracked range that finishes its own bar.
+void spinnerAndRange() {
+  std::cerr << "A spinner for work of unknown total, then a tracked range:\n";
+  const Console console(std::cerr, {.honourEnvironment = true, .tickInterval = 80ms});
+  {
+    const ProgressBar<> scan = console.newProgressBar(spinnerStyle("scanning", "entries"), 15,
+                                                      Progress<>{0, kUnknownTotal, {}});
+    const ProgressBarGuard guard(scan);
+    for (int i = 0; i < 120; ++i) {
+      work(i > 40 && i < 50 ? 60ms : 6ms);  // a stall the tick shows
+      incProgress(scan, 1);
+    }
+  }
+  Style<> style = defStyle;
+  style.stylePrefix = "checking";
+  style.stylePostfix = exact;
+  const std::vector<int> blocks(150, 0);
+  for (const int block : console.track(blocks, style)) work(std::chrono::milliseconds{4 + block});
+}
+
 // An exception leaves the scope half-way: the guard draws the bar's latest
 // progress (even though it was throttled) and ends its line, so the message
 // that follows starts on a line of its own.
@@ -171,6 +195,7 @@ int main() {
   defaultBar();
   timedBar();
   consoleBars();
+  spinnerAndRange();
   failingTask();
   return 0;
 }

@@ -3,16 +3,25 @@
 // output as one block) should take at most 1.2 times BM_HandEncode<V>, a
 // loop over the same array into a fresh block allocated as the builder
 // allocates (std::vector is written as a span of its elements, as its codec
-// writes it). Decoding from one chunk: BM_Decode<V> against BM_HandDecode, a
-// loop into a fresh array. Both directions cycle through several placements
-// of their input (see offsets.hpp).
+// writes it). Decoding from one chunk: BM_Decode<V> against
+// BM_HandDecode<A> (1M int32, and 1M double for boxed arrays and
+// std::vector), a loop into a fresh array. Both directions cycle through
+// several placements of their input (see offsets.hpp).
+//
+// Where a loop's code lies matters too: one encode loop, the same
+// instructions at another address, measured 0.76x and 1.22x its baseline in
+// two builds. Compare builds before believing a change in such a ratio
+// (-Wa,-mbranches-within-32B-boundaries in CMAKE_CXX_FLAGS pins down one
+// cause of it).
 #include <arraywire/serialize.hpp>
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <numeric>
 #include <span>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -28,13 +37,6 @@ using arraywire_bench::placed;
 
 constexpr std::size_t kCount = 1 << 20;
 constexpr std::size_t kBytes = 8 + kCount * sizeof(std::int32_t);
-
-template <class V>
-V sample() {
-  std::vector<std::int32_t> xs(kCount);
-  std::iota(xs.begin(), xs.end(), -1000);
-  return vec::fromRange<V>(xs);
-}
 
 // Encoding reads an array and writes a fresh block: which of them the loop
 // runs slower for depends on where the two lie modulo 4096. So both the
@@ -114,38 +116,57 @@ void BM_EncodeToBytes(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kBytes));
 }
 
+// How a decode's input lies against the array it writes, modulo 4096,
+// moves this loop by up to 1.5x, and where each kind's allocator puts that
+// array is beyond the benchmark's control: the decode benchmarks average
+// over this many placements of their input, 136 bytes apart.
+constexpr std::size_t kDecodePlacements = 32;
+
+// The encoded array of kCount elements of A, placed kDecodePlacements times.
+template <class A>
+std::vector<serial::Bytes> decodeInputs() {
+  std::vector<A> xs(kCount);
+  for (std::size_t i = 0; i < kCount; ++i) xs[i] = static_cast<A>(i) - 1000;
+  return placed(serial::encode(xs).span(), kDecodePlacements);
+}
+
+template <class A>
 void BM_HandDecode(benchmark::State& state) {
-  const std::vector<serial::Bytes> inputs =
-      placed(serial::encode(sample<vec::storable::Vector<std::int32_t>>()).span());
+  using Bits = std::conditional_t<sizeof(A) == 4, std::uint32_t, std::uint64_t>;
+  const std::vector<serial::Bytes> inputs = decodeInputs<A>();
   std::size_t k = 0;
   for (auto _ : state) {
-    const std::byte* p = inputs[k++ % kPlacements].data();
+    const std::byte* p = inputs[k++ % kDecodePlacements].data();
     std::uint64_t count;
     std::memcpy(&count, p, 8);
     const auto n = static_cast<std::size_t>(__builtin_bswap64(count));
-    std::unique_ptr<std::int32_t[]> out = std::make_unique_for_overwrite<std::int32_t[]>(n);
+    std::unique_ptr<A[]> out = std::make_unique_for_overwrite<A[]>(n);
     for (std::size_t i = 0; i < n; ++i) {
-      std::uint32_t x;
-      std::memcpy(&x, p + 8 + 4 * i, 4);
-      out[i] = static_cast<std::int32_t>(__builtin_bswap32(x));
+      Bits x;
+      std::memcpy(&x, p + 8 + sizeof(A) * i, sizeof(A));
+      if constexpr (sizeof(A) == 4) {
+        x = __builtin_bswap32(x);
+      } else {
+        x = __builtin_bswap64(x);
+      }
+      out[i] = std::bit_cast<A>(x);
     }
     benchmark::DoNotOptimize(out.get());
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kBytes));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(inputs[0].size()));
 }
-BENCHMARK(BM_HandDecode);
+BENCHMARK(BM_HandDecode<std::int32_t>);
 
 template <class V>
 void BM_Decode(benchmark::State& state) {
-  const std::vector<serial::Bytes> inputs =
-      placed(serial::encode(sample<vec::storable::Vector<std::int32_t>>()).span());
+  const std::vector<serial::Bytes> inputs = decodeInputs<typename V::value_type>();
   std::size_t k = 0;
   for (auto _ : state) {
-    auto result = serial::runGet(serial::get<V>(), inputs[k++ % kPlacements]);
+    auto result = serial::runGet(serial::get<V>(), inputs[k++ % kDecodePlacements]);
     benchmark::DoNotOptimize(&std::get<serial::Done<V>>(result).value);
   }
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kBytes));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(inputs[0].size()));
 }
 
 #define ARRAYWIRE_CODEC_BENCH(V)  \
@@ -158,5 +179,10 @@ ARRAYWIRE_CODEC_BENCH(vec::primitive::Vector<std::int32_t>);
 ARRAYWIRE_CODEC_BENCH(vec::unboxed::Vector<std::int32_t>);
 ARRAYWIRE_CODEC_BENCH(vec::boxed::Vector<std::int32_t>);
 ARRAYWIRE_CODEC_BENCH(std::vector<std::int32_t>);
+
+// Doubles: decoding only, against BM_HandDecode<double>.
+BENCHMARK(BM_HandDecode<double>);
+BENCHMARK(BM_Decode<vec::boxed::Vector<double>>);
+BENCHMARK(BM_Decode<std::vector<double>>);
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include <arraywire/unsafe_serialize.hpp>
 
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <variant>
 #include <vector>
@@ -24,13 +23,10 @@ namespace {
 
 constexpr std::size_t kCount = 1 << 20;
 
+// Every kind, boxed arrays included, holds its elements as plain int32.
 template <class V>
 std::size_t ownBytes(const V& v) {
-  if constexpr (std::same_as<V, vec::boxed::Vector<std::int32_t>>) {
-    return v.basicLength() * sizeof(std::optional<std::int32_t>);
-  } else {
-    return std::ranges::size(v) * sizeof(std::int32_t);
-  }
+  return std::ranges::size(v) * sizeof(std::int32_t);
 }
 
 template <class V>

@@ -17,12 +17,15 @@ namespace arraywire_bench {
 
 inline constexpr std::size_t kPlacements = 8;
 
-// `bytes` copied to kPlacements blocks, starting 0, 520, 1040, ... bytes
-// into a page-aligned allocation.
-inline std::vector<serial::Bytes> placed(std::span<const std::byte> bytes) {
+// `bytes` copied to `count` blocks, starting 0, s, 2s, ... bytes (modulo
+// 4096) into a page-aligned allocation, s being 4096 / count + 8: 520 for
+// the default 8 copies.
+inline std::vector<serial::Bytes> placed(std::span<const std::byte> bytes,
+                                         std::size_t count = kPlacements) {
+  const std::size_t step = 4096 / count + 8;
   std::vector<serial::Bytes> copies;
-  for (std::size_t k = 0; k < kPlacements; ++k) {
-    const std::size_t shift = k * 520 % 4096;
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::size_t shift = k * step % 4096;
     std::shared_ptr<std::byte[]> block(
         static_cast<std::byte*>(::operator new[](bytes.size() + shift, std::align_val_t{4096})),
         [](std::byte* p) { ::operator delete[](p, std::align_val_t{4096}); });

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <variant>
 #include <vector>
@@ -92,6 +93,36 @@ TEST(CountLimit, AtTheLimitReadsAsWithout) {
     }
   }
 }
+
+// A negative limit is refused when the reader is made, whatever its signed
+// type; zero and the largest unsigned limit are limits like any other.
+TEST(CountLimit, ANegativeLimitIsRefused) {
+  const auto reader = serial::get<std::vector<std::int32_t>>();
+  const auto expectRefused = [&](auto limit) {
+    SCOPED_TRACE(std::to_string(limit));
+    try {
+      (void)serial::withCountLimit(limit, reader);
+      ADD_FAILURE() << "no std::invalid_argument thrown";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_EQ(
+          std::string(e.what()),
+          "serial::withCountLimit: the limit must not be negative, got " + std::to_string(limit));
+    }
+  };
+  expectRefused(-1);
+  expectRefused(std::int64_t{INT64_MIN});
+  expectRefused(static_cast<signed char>(-3));
+  EXPECT_EQ(failureOf(serial::runGet(serial::withCountLimit(0, reader), kThree)).message,
+            "Failed reading: element count 3 exceeds the limit of 0");
+  EXPECT_TRUE(std::holds_alternative<serial::Done<std::vector<std::int32_t>>>(
+      serial::runGet(serial::withCountLimit(std::uint64_t{UINT64_MAX}, reader), kThree)));
+}
+
+template <class N>
+concept LimitType = requires(N n) {
+  serial::withCountLimit(n, serial::get<std::int32_t>());
+};
+static_assert(LimitType<int> && LimitType<std::uint64_t> && !LimitType<bool> && !LimitType<double>);
 
 // The limit holds for arrays inside arrays, the smallest limit in force
 // applies, and it ends with the read it was set for.

@@ -10,8 +10,8 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <span>
 #include <set>
+#include <span>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -157,9 +157,9 @@ TEST(ChunkedRead, AllocatesLittleMoreThanTheArray) {
         bytesToReadInChunks(vec::fromRange<vec::primitive::Vector<std::int32_t>>(values), chunk),
         1.1 * array);
     EXPECT_LE(bytesToReadInChunks(values, chunk), 1.1 * array);
-    // A boxed array's own bytes are its slots.
+    // A boxed array's slots are plain elements too.
     EXPECT_LE(bytesToReadInChunks(vec::fromRange<vec::boxed::Vector<std::int32_t>>(values), chunk),
-              1.1 * kCount * sizeof(std::optional<std::int32_t>));
+              1.1 * array);
   }
 }
 

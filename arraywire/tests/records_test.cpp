@@ -146,7 +146,8 @@ TEST(Records, FieldsInDeclarationOrderEachThroughItsCodec) {
   expectCodec(Route{}, bytesOfValue(std::string()) + std::vector<int>{0} +
                            bytesOfValue(std::vector<Segment>()) + std::vector<int>{0, 0} +
                            bytesOfValue(std::map<std::string, std::int16_t>()));
-  expectCodec(Empty{}, {});
+  EXPECT_TRUE(serial::encode(Empty{}).empty());  // read inside others, as in std_types_test
+  expectCodec(std::vector<Empty>(2), {0, 0, 0, 0, 0, 0, 0, 2});
   expectCodec(Reading(-1, "C"), std::vector<int>{0xFF, 0xFF} + bytesOfValue(std::string("C")));
   const Wide wide = generics::Generic<Wide>::construct(
       [](auto i) { return static_cast<std::uint8_t>(decltype(i)::value); });

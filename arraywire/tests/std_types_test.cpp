@@ -54,14 +54,18 @@ TEST(StandardTypes, OptionalIsATagByteThenTheValue) {
 
 TEST(StandardTypes, ArrayIsItsElementsWithoutACount) {
   expectCodec(std::array<std::uint16_t, 3>{1, 2, 0xFFFF}, {0, 1, 0, 2, 0xFF, 0xFF});
-  expectCodec(std::array<std::int32_t, 0>{}, {});
+  // Values of no bytes are read inside others: GCC 12 warns, wrongly, that a
+  // top-level read of one may use an uninitialised value when built with
+  // sanitizers.
+  expectCodec(std::vector<std::array<std::int32_t, 0>>(3), count(3));
   expectCodec(std::array<std::string, 2>{"", "b"}, count(0) + count(1) + std::vector<int>{'b'});
   expectCodec(std::vector<std::array<std::int8_t, 2>>{{1, -1}, {2, 3}},
               count(2) + std::vector<int>{1, 0xFF, 2, 3});
 }
 
 TEST(StandardTypes, TupleIsItsComponentsInOrder) {
-  expectCodec(std::tuple<>(), {});
+  EXPECT_TRUE(serial::encode(std::tuple<>()).empty());
+  expectCodec(std::tuple<std::tuple<>, std::int8_t>(std::tuple<>(), std::int8_t{5}), {5});
   expectCodec(std::tuple<std::int8_t, std::string, bool>(-1, "hi", true),
               std::vector<int>{0xFF} + count(2) + std::vector<int>{'h', 'i', 1});
   // As a pair of the same components.

@@ -3,9 +3,12 @@
 #include <arraywire/serialize.hpp>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -152,5 +155,86 @@ TEST(UnsafeCodec, ShortRunsAreCopiedLongRunsShared) {
     EXPECT_EQ(vec::toStdVector(decoded.value), std::vector<std::int32_t>(bytes / 4, 42));
   }
 }
+
+// A std::vector or std::span of plain elements gives the bytes of a
+// storable array of them, short or long, whichever way it is handed over.
+TEST(UnsafeCodec, StandardContainersWriteAsAStorableArray) {
+  for (const std::size_t n : {std::size_t{0}, std::size_t{3}, serial::Builder::kMaxCopySize}) {
+    SCOPED_TRACE(n);
+    std::vector<double> values(n);
+    for (std::size_t i = 0; i < n; ++i) values[i] = 0.25 * static_cast<double>(i) - 7;
+    const auto expected = rawEncode(vec::storable::Vector<double>(values));
+    EXPECT_EQ(build([&](serial::Builder& out) { arraywire::unsafePutVector(out, values); }),
+              expected);
+    EXPECT_EQ(build([&](serial::Builder& out) {
+                arraywire::unsafePutVector(out, std::vector<double>(values));
+              }),
+              expected);
+    EXPECT_EQ(build([&](serial::Builder& out) {
+                arraywire::unsafePutVector(out, std::span<const double>(values));
+              }),
+              expected);
+    EXPECT_EQ(build([&](serial::Builder& out) {
+                arraywire::unsafePutVector(out, std::span<double>(values));
+              }),
+              expected);
+    // After other output, the run still follows its count directly.
+    const auto afterByte = build([&](serial::Builder& out) {
+      serial::put(out, std::uint8_t{9});
+      arraywire::unsafePutVector(out, values);
+    });
+    EXPECT_EQ(afterByte.slice(1, afterByte.size() - 1), expected);
+  }
+  const std::array<std::int32_t, 3> fixed{1, 2, 3};
+  EXPECT_EQ(build([&](serial::Builder& out) { arraywire::unsafePutVector(out, std::span(fixed)); }),
+            rawEncode(Ints{1, 2, 3}));
+  const std::vector<std::int32_t> longer{0, 1, 2, 3, 4};
+  EXPECT_EQ(build([&](serial::Builder& out) {
+              arraywire::unsafePutVector(out, std::span(longer).subspan(1, 3));
+            }),
+            rawEncode(Ints{1, 2, 3}));
+}
+
+// Two raw arrays of doubles in a row.
+struct TwoRawArrays {
+  using Doubles = vec::storable::Vector<double>;
+  using value_type = std::pair<Doubles, Doubles>;
+  serial::Task<value_type> read(serial::Input& in) const {
+    Doubles a = co_await serial::read(in, arraywire::unsafeGetVector<double>());
+    Doubles b = co_await serial::read(in, arraywire::unsafeGetVector<double>());
+    co_return value_type{std::move(a), std::move(b)};
+  }
+};
+
+// A vector handed over is written without a copy and kept alive by the
+// output; one lent is copied, so it may change or go once written.
+TEST(UnsafeCodec, AVectorHandedOverIsSharedALentOneCopied) {
+  const std::size_t n = serial::Builder::kMaxCopySize / sizeof(double) + 1;
+  std::vector<double> lent(n, 1.5);
+  std::vector<double> handed(n, 1.5);
+  const double* memory = handed.data();
+  serial::Builder out;
+  arraywire::unsafePutVector(out, lent);
+  arraywire::unsafePutVector(out, std::move(handed));
+  std::fill(lent.begin(), lent.end(), 0.0);
+  lent = {};
+  // The first count with its copied run, the second count, the shared run.
+  const auto chunks = out.chunks();
+  ASSERT_EQ(chunks.size(), 3u);
+  EXPECT_EQ(chunks[0].size(), 8 + n * sizeof(double));
+  EXPECT_EQ(chunks[2].data(), reinterpret_cast<const std::byte*>(memory));
+  const auto done = doneOf(serial::runGet(TwoRawArrays{}, out.toBytes()));
+  EXPECT_EQ(vec::toStdVector(done.value.first), std::vector<double>(n, 1.5));
+  EXPECT_EQ(vec::toStdVector(done.value.second), std::vector<double>(n, 1.5));
+}
+
+template <class C>
+concept RawWritable = requires(serial::Builder& out, const C& c) {
+  arraywire::unsafePutVector(out, c);
+};
+static_assert(RawWritable<std::vector<double>> && RawWritable<std::span<const std::int32_t>>);
+// Not plain memory: packed bits, and an element whose layout is not its
+// object representation.
+static_assert(!RawWritable<std::vector<bool>> && !RawWritable<std::vector<Nothing>>);
 
 }  // namespace

@@ -49,14 +49,15 @@ const tallyline::ProgressBar<>& quietConsoleBar() {
   return bar;
 }
 
-// The real clock, and every stream a terminal of 80 columns.
+// The real clock, and every stream a terminal of 80 columns and 24 rows.
 class EightyColumnTerminal final : public tallyline::detail::System {
  public:
   tallyline::Timestamp now() const override { return tallyline::detail::realSystem().now(); }
   std::optional<std::int64_t> terminalColumns() const override { return 80; }
   bool streamIsTerminal(const std::ostream& /*stream*/) const override { return true; }
-  std::optional<std::int64_t> streamColumns(const std::ostream& /*stream*/) const override {
-    return 80;
+  std::optional<tallyline::detail::TerminalSize> streamSize(
+      const std::ostream& /*stream*/) const override {
+    return tallyline::detail::TerminalSize{80, 24};
   }
 };
 

@@ -1,6 +1,7 @@
 #include <tallyline/detail/display_width.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <iterator>
 #include <span>
@@ -20,18 +21,34 @@ constexpr char32_t kEmojiPresentationSelector = 0xFE0F;
 constexpr unsigned char kEscape = 0x1B;
 constexpr unsigned char kBell = 0x07;
 
-bool contains(std::span<const CodePointRange> ranges, char32_t c) noexcept {
+constexpr bool contains(std::span<const CodePointRange> ranges, char32_t c) noexcept {
   const auto it =
       std::upper_bound(ranges.begin(), ranges.end(), c,
                        [](char32_t value, const CodePointRange& r) { return value < r.first; });
   return it != ranges.begin() && c <= std::prev(it)->last;
 }
 
-std::size_t codePointWidth(char32_t c) noexcept {
+constexpr std::size_t codePointWidth(char32_t c) noexcept {
   if (c < 0x20 || (c >= 0x7F && c < 0xA0)) return 0;
   if (contains(kZeroWidth, c)) return 0;
   return contains(kWide, c) ? 2 : 1;
 }
+
+// The ASCII code points' widths and whether each is an emoji base, taken
+// from the tables when the library is built: most text is ASCII, and a
+// lookup here is far cheaper than three searches.
+struct AsciiProperties {
+  std::array<unsigned char, 0x80> width{};
+  std::array<bool, 0x80> emojiStyleBase{};
+};
+constexpr AsciiProperties kAscii = [] {
+  AsciiProperties ascii;
+  for (char32_t c = 0; c < 0x80; ++c) {
+    ascii.width[c] = static_cast<unsigned char>(codePointWidth(c));
+    ascii.emojiStyleBase[c] = contains(kEmojiStyleBases, c);
+  }
+  return ascii;
+}();
 
 unsigned char byteAt(std::string_view text, std::size_t i) noexcept {
   return static_cast<unsigned char>(text[i]);
@@ -101,8 +118,8 @@ std::size_t displayWidth(std::string_view text) noexcept {
     }
     if (lead < 0x80) {
       ++i;
-      width += codePointWidth(lead);
-      emojiStyleBase = contains(kEmojiStyleBases, lead);
+      width += kAscii.width[lead];
+      emojiStyleBase = kAscii.emojiStyleBase[lead];
       continue;
     }
     const Decoded d = decodeAt(text, i);

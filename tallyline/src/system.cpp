@@ -1,10 +1,11 @@
-// The real wall clock and terminal queries behind the system seam: the only
-// file that makes POSIX calls.
+// The real wall clock, terminal queries and environment behind the system
+// seam: the only file that makes POSIX calls.
 #include <sys/ioctl.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 
@@ -33,14 +34,14 @@ std::optional<int> descriptorOf(const std::ostream& stream) {
   return std::nullopt;
 }
 
-std::optional<std::int64_t> columnsOf(int descriptor) {
+std::optional<TerminalSize> sizeOf(int descriptor) {
   winsize size{};
   // A terminal that reports 0 columns (some pseudo-terminals before their
   // first resize) has no usable width either.
   if (::ioctl(descriptor, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) {
     return std::nullopt;
   }
-  return static_cast<std::int64_t>(size.ws_col);
+  return TerminalSize{size.ws_col, size.ws_row};
 }
 
 class RealSystem final : public System {
@@ -53,7 +54,11 @@ class RealSystem final : public System {
     return Timestamp{std::chrono::seconds{ts.tv_sec} + std::chrono::nanoseconds{ts.tv_nsec}};
   }
 
-  std::optional<std::int64_t> terminalColumns() const override { return columnsOf(STDOUT_FILENO); }
+  std::optional<std::int64_t> terminalColumns() const override {
+    const std::optional<TerminalSize> size = sizeOf(STDOUT_FILENO);
+    if (!size) return std::nullopt;
+    return size->columns;
+  }
 
   bool streamIsTerminal(const std::ostream& stream) const override {
     const std::optional<int> descriptor = descriptorOf(stream);
@@ -62,10 +67,17 @@ class RealSystem final : public System {
 
   // One ioctl per call: cheap beside the write of the draw that asks, and no
   // SIGWINCH handler is taken from the application.
-  std::optional<std::int64_t> streamColumns(const std::ostream& stream) const override {
+  std::optional<TerminalSize> streamSize(const std::ostream& stream) const override {
     const std::optional<int> descriptor = descriptorOf(stream);
     if (!descriptor) return std::nullopt;
-    return columnsOf(*descriptor);
+    return sizeOf(*descriptor);
+  }
+
+  std::optional<std::string> environmentVariable(const char* name) const override {
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): read, never set, by the library
+    const char* value = std::getenv(name);
+    if (value == nullptr) return std::nullopt;
+    return std::string(value);
   }
 };
 

@@ -1,6 +1,6 @@
-// Four threads feeding three console bars and printing lines in between: no
-// update is lost, nothing is torn, and the end is the printed lines followed
-// by the three finished bars.
+// Four threads feeding three console bars and printing lines in between, with
+// and without the console's tick thread: no update is lost, nothing is torn,
+// and the end is the printed lines followed by the three finished bars.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -42,7 +42,8 @@ std::string logLine(int thread, std::int64_t round) {
 
 struct Mode {
   const char* name;
-  std::optional<std::int64_t> terminalColumns;  // none: not a terminal
+  std::optional<detail::TerminalSize> terminal;  // none: not a terminal
+  std::chrono::nanoseconds tick{0};              // the console's steady tick, if any
 };
 
 void PrintTo(const Mode& mode, std::ostream* os) { *os << mode.name; }
@@ -53,9 +54,10 @@ class ConsoleConcurrencyTest : public ::testing::TestWithParam<Mode> {
   std::string run() {
     // Every clock read moves 1 us on, the delay is 1 ms: the bars redraw now
     // and then while the threads race.
-    TickingSystem system(1us, GetParam().terminalColumns);
+    TickingSystem system(1us, GetParam().terminal);
     std::ostringstream out;
-    const Console console = detail::ConsoleAccess::make(system, out, 2ms);
+    const Console console = detail::ConsoleAccess::make(
+        system, out, {.plainLineInterval = 2ms, .tickInterval = GetParam().tick});
     std::vector<ProgressBar<>> bars;
     for (std::size_t b = 0; b < kBars; ++b) {
       bars.push_back(console.newProgressBar(barStyle(b), 1000, Progress<>{0, kTotal, {}}));
@@ -114,7 +116,8 @@ class ConsoleConcurrencyTest : public ::testing::TestWithParam<Mode> {
     return drawn;
   }
 
-  // The text without the redraws' cursor movement ("ESC [ n A ESC [ J").
+  // The text without the redraws' cursor movement and erases ("ESC [ n A",
+  // "ESC [ K"), and without the empty rows those erases leave.
   static std::string withoutRedraws(const std::string& text) {
     std::string out;
     std::size_t pos = 0;
@@ -122,34 +125,45 @@ class ConsoleConcurrencyTest : public ::testing::TestWithParam<Mode> {
       const std::size_t escape = text.find('\x1b', pos);
       out.append(text, pos, escape - pos);
       if (escape == std::string::npos) break;
-      pos = text.find("A\x1b[J", escape);
-      const std::string_view up = std::string_view(text).substr(escape, pos - escape);
-      if (pos == std::string::npos || up.size() < 3 || up.substr(0, 2) != "\x1b[" ||
-          up.find_first_not_of("0123456789", 2) != std::string_view::npos) {
+      const std::size_t end = text.find_first_not_of("0123456789", escape + 2);
+      if (text.compare(escape, 2, "\x1b[") != 0 || end == std::string::npos ||
+          !(text[end] == 'K' ? end == escape + 2 : text[end] == 'A' && end > escape + 2)) {
         ADD_FAILURE() << "not a redraw at byte " << escape;
         break;
       }
-      pos += 4;
+      pos = end + 1;
     }
-    return out;
+    std::string lines;
+    for (std::size_t at = 0; at < out.size();) {
+      const std::size_t newline = out.find('\n', at);
+      if (newline != at) lines.append(out, at, newline - at + 1);
+      at = newline + 1;
+    }
+    return lines;
   }
 };
 
 TEST_P(ConsoleConcurrencyTest, LosesNoUpdateAndEndsWithTheLogsAboveTheFinishedBars) {
   const std::string text = run();
 
-  if (GetParam().terminalColumns) {
-    Screen screen;
+  if (GetParam().terminal) {
+    Screen screen(static_cast<std::size_t>(GetParam().terminal->columns),
+                  static_cast<std::size_t>(GetParam().terminal->rows));
     screen.feed(text);
+    // Every log line and every bar's final line, each once, in the history
+    // and on the screen; the bars' lines end each with its own final line.
     std::vector<std::string> rows = screen.rows();
     ASSERT_EQ(rows.size(), expectedLogs().size() + kBars);
+    std::vector<std::string> finals;
+    std::vector<std::string> logs;
+    for (const std::string& row : rows) (row.rfind("bar ", 0) == 0 ? finals : logs).push_back(row);
+    std::sort(finals.begin(), finals.end());
+    ASSERT_EQ(finals.size(), kBars);
     for (std::size_t b = 0; b < kBars; ++b) {
-      EXPECT_EQ(rows[rows.size() - kBars + b],
-                renderProgressBar(barStyle(b), Progress<>{kTotal, kTotal, {}}, {}));
+      EXPECT_EQ(finals[b], renderProgressBar(barStyle(b), Progress<>{kTotal, kTotal, {}}, {}));
     }
-    rows.resize(rows.size() - kBars);
-    std::sort(rows.begin(), rows.end());
-    EXPECT_EQ(rows, expectedLogs());
+    std::sort(logs.begin(), logs.end());
+    EXPECT_EQ(logs, expectedLogs());
     const auto drawn = checkLines(withoutRedraws(text));
     for (const auto& lines : drawn) EXPECT_GT(lines.size(), 2u) << "no redraw while racing";
     return;
@@ -168,7 +182,9 @@ TEST_P(ConsoleConcurrencyTest, LosesNoUpdateAndEndsWithTheLogsAboveTheFinishedBa
 }
 
 INSTANTIATE_TEST_SUITE_P(Streams, ConsoleConcurrencyTest,
-                         ::testing::Values(Mode{"terminal", 40}, Mode{"plain", std::nullopt}),
+                         ::testing::Values(Mode{"terminal", detail::TerminalSize{40, 24}},
+                                           Mode{"plain", std::nullopt},
+                                           Mode{"ticking", detail::TerminalSize{40, 24}, 20us}),
                          [](const ::testing::TestParamInfo<Mode>& mode) {
                            return std::string(mode.param.name);
                          });

@@ -41,7 +41,7 @@ class ConsolePlainTest : public ::testing::Test {
 
   FakeSystem system{std::optional<std::int64_t>{80}};  // standard output is a terminal
   std::ostringstream out;
-  Console console = detail::ConsoleAccess::make(system, out, 5s);
+  Console console = detail::ConsoleAccess::make(system, out, {.plainLineInterval = 5s});
   Style<> style = defStyle;
 };
 
@@ -86,6 +86,28 @@ TEST_F(ConsolePlainTest, FinishingWritesTheLatestProgressOnce) {
     incAt(other, 2s, 1);
   }
   EXPECT_EQ(takeOutput(), line(2) + line(3));
+}
+
+TEST_F(ConsolePlainTest, AfterFinishingLaterProgressIsWrittenAsOnATerminal) {
+  style.stylePostfix = exact;
+  const ProgressBar<> bar = console.newProgressBar(style, 1, Progress<>{0, 10, {}});
+  const auto exactLine = [this](std::int64_t done) {
+    Style<> plain = style;
+    plain.styleEscapeOpen = plain.styleEscapeDone = plain.styleEscapePostfix = detail::NoEscape{};
+    return renderProgressBar(plain, Progress<>{done, 10, {}}, Timing{kT0, kT0}) + "\n";
+  };
+  EXPECT_EQ(takeOutput(), exactLine(0));
+  incProgress(bar, 3);  // throttled, as every update below
+  finishProgressBar(bar);
+  EXPECT_EQ(takeOutput(), exactLine(3));
+  incProgress(bar, 4);
+  finishProgressBar(bar);
+  EXPECT_EQ(takeOutput(), exactLine(7));
+  incProgress(bar, 3);  // complete
+  EXPECT_EQ(takeOutput(), exactLine(10));
+  finishProgressBar(bar);
+  incProgress(bar, 0);
+  EXPECT_EQ(takeOutput(), "");
 }
 
 }  // namespace

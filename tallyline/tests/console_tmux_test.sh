@@ -1,10 +1,19 @@
 #!/usr/bin/env bash
-# Runs console_driver in a real terminal (a detached tmux pane, its own server
-# on a private socket): the log lines stay above the three bars, each bar
-# keeps its own line, the terminal is made wider half-way and the bars follow,
-# and the run ends as the log lines followed by the three finished bars. Then
-# the same program with standard error into a pipe and into a file (standard
-# output still the terminal) must write plain lines only.
+# Runs console_driver's scenes in real terminals (detached tmux panes of their
+# own server on a private socket, tmux's default options) and reads back the
+# screen and the whole history of each pane:
+#   threads  log lines stay above three bars fed by four threads, the window
+#            made wider half-way; then the same into a pipe and into a file
+#   many     43 bars in a 20-row window: every final line and log line once
+#   wide     terminal-wide bars with wide characters: one row each
+#   top      bars from the first row of a cleared screen: no copies
+#   plain    TERM=dumb: plain lines, not one escape sequence
+#   resize   100 -> 50 -> 100 columns mid-run: no stale row
+#   suspend  lines written to std::cout through suspend stay, once each
+#   spinner  a spinner of unknown total: its last line once
+#   track    tracked ranges, with and without a size: their last lines once
+#   tick     the steady tick moves the elapsed time with no update
+#   finish   off a terminal, a bar finished early writes its later progress
 # Exit 77 (skipped) where tmux is absent.
 set -euo pipefail
 
@@ -17,78 +26,239 @@ finished() { printf '%s [%s] 100%%' "$1" "$(repeat = $(($2 - ${#1} - 8)))"; }
 # Sorted, the lines FIRST..LAST of FILE.
 lines() { sed -n "$2,$3p" "$1" | sort; }
 
+# start NAME COMMAND...: runs COMMAND in session NAME, a 100 x 20 window whose
+# pane stays open once the command ends, so that it can be read.
+start() {
+  local name=$1
+  shift
+  tmux -S "$sock" -f /dev/null new-session -d -s "$name" -x 100 -y 20 \
+    "$*; tmux -S '$sock' wait-for -S $name-done; cat >/dev/null"
+}
+
+# read_history NAME: waits for session NAME's command to end, then writes the
+# pane's whole history and screen, wrapped rows joined, to $dir/NAME.txt
+# (without the trailing blanks that joining keeps).
+read_history() {
+  timeout 60 tmux -S "$sock" wait-for "$1-done"
+  tmux -S "$sock" capture-pane -t "$1" -p -J -S - -E - | sed 's/ *$//' >"$dir/$1.txt"
+}
+
+# once FILE LINE...: each LINE is in FILE exactly once, as a whole line.
+once() {
+  local file=$1 line
+  shift
+  for line in "$@"; do
+    [[ $(grep -cxF -- "$line" "$file") == 1 ]] || fail "not exactly once: $line" "$file"
+  done
+}
+
+# only FILE COUNT: FILE holds COUNT lines that are not empty.
+only() { [[ $(grep -cv '^$' "$1") == "$2" ]] || fail "not $2 lines: stray lines or copies" "$1"; }
+
+# resize_to NAME COLUMNS: resizes the window and waits until the pane has.
+resize_to() {
+  tmux -S "$sock" resize-window -t "$1" -x "$2"
+  for _ in $(seq 100); do
+    [[ $(tmux -S "$sock" display-message -t "$1" -p '#{pane_width}') == "$2" ]] && return
+    sleep 0.05
+  done
+  echo "FAIL: the window of $1 did not take $2 columns"
+  exit 1
+}
+
 logs_of_half() {
   for t in 0 1 2 3; do echo "log: worker $t starts half $1"; done
 }
 
-# The terminal run. The pane stays open after the driver exits so its last
-# screen can be read.
-tmux -S "$sock" -f /dev/null new-session -d -x 60 -y 30 \
-  "'$driver' '$dir/ready' '$dir/go'; tmux -S '$sock' wait-for -S finished; cat >/dev/null"
+check_threads() {
+  tmux -S "$sock" -f /dev/null new-session -d -s threads -x 60 -y 30 \
+    "'$driver' threads '$dir/ready' '$dir/go'; tmux -S '$sock' wait-for -S threads-done; cat >/dev/null"
+  timeout 60 head -n 1 "$dir/ready" >/dev/null
+  tmux -S "$sock" capture-pane -t threads -p >"$dir/half.txt"
+  resize_to threads 80
+  echo go >"$dir/go"
+  timeout 60 tmux -S "$sock" wait-for threads-done
+  tmux -S "$sock" capture-pane -t threads -p >"$dir/end.txt"
 
-timeout 60 head -n 1 "$dir/ready" >/dev/null
-tmux -S "$sock" capture-pane -p >"$dir/half.txt"
-tmux -S "$sock" resize-window -x 80
-for _ in $(seq 100); do
-  [[ $(tmux -S "$sock" display-message -p '#{pane_width}') == 80 ]] && break
-  sleep 0.05
-done
-echo go >"$dir/go"
-timeout 60 tmux -S "$sock" wait-for finished
-tmux -S "$sock" capture-pane -p >"$dir/end.txt"
-
-# Half-way: the title, the four first log lines, then one line per bar, each
-# exactly 60 columns, and nothing else.
-mapfile -t screen <"$dir/half.txt"
-[[ ${screen[0]} == "tallyline console check" ]] || fail "title line missing" "$dir/half.txt"
-[[ $(lines "$dir/half.txt" 2 5) == "$(logs_of_half 0 | sort)" ]] ||
-  fail "log lines are not above the bars half-way" "$dir/half.txt"
-for i in 0 1 2; do
-  name=$(echo alpha beta gamma | cut -d' ' -f$((i + 1)))
-  row=${screen[$((5 + i))]}
-  whole="^$name \\[[=>.]+\\] +[0-9]+%\$"
-  [[ $row =~ $whole && ${#row} == 60 ]] ||
-    fail "bar $name is not one whole 60-column line half-way" "$dir/half.txt"
-done
-[[ $(grep -cv '^$' "$dir/half.txt") == 8 ]] || fail "stray lines half-way" "$dir/half.txt"
-
-# The end: title, the log lines of both halves in order of the halves, the
-# three bars finished at the new width, "done", and nothing else.
-mapfile -t screen <"$dir/end.txt"
-[[ ${screen[0]} == "tallyline console check" ]] || fail "title line missing" "$dir/end.txt"
-[[ $(lines "$dir/end.txt" 2 5) == "$(logs_of_half 0 | sort)" &&
-  $(lines "$dir/end.txt" 6 9) == "$(logs_of_half 1 | sort)" ]] ||
-  fail "log lines are not all above the bars" "$dir/end.txt"
-[[ ${screen[9]} == "$(finished alpha 80)" && ${screen[10]} == "$(finished beta 80)" &&
-  ${screen[11]} == "$(finished gamma 80)" ]] ||
-  fail "the finished bars are not left in order at the new width 80" "$dir/end.txt"
-[[ ${screen[12]} == "done" && $(grep -cv '^$' "$dir/end.txt") == 13 ]] ||
-  fail "stray lines at the end" "$dir/end.txt"
-
-# Standard error into a pipe, then into a file; standard output stays the
-# pane's terminal, which must not matter.
-tmux -S "$sock" new-window -d \
-  "bash -c \"'$driver' 2>&1 >\\\$(tty) | cat >'$dir/pipe.txt'\"; tmux -S '$sock' wait-for -S piped"
-timeout 60 tmux -S "$sock" wait-for piped
-tmux -S "$sock" new-window -d "'$driver' 2>'$dir/file.txt'; tmux -S '$sock' wait-for -S filed"
-timeout 60 tmux -S "$sock" wait-for filed
-
-for out in "$dir/pipe.txt" "$dir/file.txt"; do
-  if grep -q $'[\r\x1b]' "$out"; then fail "carriage return or escape in plain output" "$out"; fi
-  # Bars have their style's own width (50); every line is whole.
-  if grep -Ev '^(tallyline console check|done|log: worker [0-3] starts half [01]|(alpha|beta|gamma) \[[=>.]+\] +[0-9]+%)$' "$out" |
-    grep -q .; then
-    fail "a line that is neither a log line nor a whole bar" "$out"
-  fi
-  if grep -E '^(alpha|beta|gamma) ' "$out" | awk '{ if (length($0) != 50) exit 1 }'; then :; else
-    fail "a bar line that is not 50 columns" "$out"
-  fi
-  for name in alpha beta gamma; do
-    [[ $(grep -c "^$(finished $name 50 | sed 's/\[/\\[/g')\$" "$out") == 1 ]] ||
-      fail "bar $name's final line is not there exactly once" "$out"
-    [[ $(grep "^$name " "$out" | head -n 1) == *" 0%" ]] ||
-      fail "bar $name's first line is not its initial one" "$out"
+  # Half-way: the title, the four first log lines, then one line per bar,
+  # each exactly 60 columns, and nothing else.
+  mapfile -t screen <"$dir/half.txt"
+  [[ ${screen[0]} == "tallyline console check" ]] || fail "title line missing" "$dir/half.txt"
+  [[ $(lines "$dir/half.txt" 2 5) == "$(logs_of_half 0 | sort)" ]] ||
+    fail "log lines are not above the bars half-way" "$dir/half.txt"
+  for i in 0 1 2; do
+    name=$(echo alpha beta gamma | cut -d' ' -f$((i + 1)))
+    row=${screen[$((5 + i))]}
+    whole="^$name \\[[=>.]+\\] +[0-9]+%\$"
+    [[ $row =~ $whole && ${#row} == 60 ]] ||
+      fail "bar $name is not one whole 60-column line half-way" "$dir/half.txt"
   done
-  [[ $(grep -c '^log: ' "$out") == 8 ]] || fail "log lines lost" "$out"
-done
-echo "PASS: console bars in place below the log lines, resized to 80, plain in pipes and files"
+  only "$dir/half.txt" 8
+
+  # The end: title, the log lines of both halves in order of the halves, the
+  # three bars finished at the new width, "done", and nothing else.
+  mapfile -t screen <"$dir/end.txt"
+  [[ ${screen[0]} == "tallyline console check" ]] || fail "title line missing" "$dir/end.txt"
+  [[ $(lines "$dir/end.txt" 2 5) == "$(logs_of_half 0 | sort)" &&
+    $(lines "$dir/end.txt" 6 9) == "$(logs_of_half 1 | sort)" ]] ||
+    fail "log lines are not all above the bars" "$dir/end.txt"
+  [[ ${screen[9]} == "$(finished alpha 80)" && ${screen[10]} == "$(finished beta 80)" &&
+    ${screen[11]} == "$(finished gamma 80)" ]] ||
+    fail "the finished bars are not left in order at the new width 80" "$dir/end.txt"
+  [[ ${screen[12]} == "done" ]] || fail "no done line" "$dir/end.txt"
+  only "$dir/end.txt" 13
+
+  # Standard error into a pipe, then into a file; standard output stays the
+  # pane's terminal, which must not matter.
+  start piped "bash -c \"'$driver' threads 2>&1 >\\\$(tty) | cat >'$dir/pipe.txt'\""
+  timeout 60 tmux -S "$sock" wait-for piped-done
+  start filed "'$driver' threads 2>'$dir/file.txt'"
+  timeout 60 tmux -S "$sock" wait-for filed-done
+  for out in "$dir/pipe.txt" "$dir/file.txt"; do
+    if grep -q $'[\r\x1b]' "$out"; then fail "carriage return or escape in plain output" "$out"; fi
+    # Bars have their style's own width (50); every line is whole.
+    if grep -Ev '^(tallyline console check|done|log: worker [0-3] starts half [01]|(alpha|beta|gamma) \[[=>.]+\] +[0-9]+%)$' "$out" |
+      grep -q .; then
+      fail "a line that is neither a log line nor a whole bar" "$out"
+    fi
+    if grep -E '^(alpha|beta|gamma) ' "$out" | awk '{ if (length($0) != 50) exit 1 }'; then :; else
+      fail "a bar line that is not 50 columns" "$out"
+    fi
+    for name in alpha beta gamma; do
+      once "$out" "$(finished $name 50)"
+      [[ $(grep "^$name " "$out" | head -n 1) == *" 0%" ]] ||
+        fail "bar $name's first line is not its initial one" "$out"
+    done
+    [[ $(grep -c '^log: ' "$out") == 8 ]] || fail "log lines lost" "$out"
+  done
+}
+
+# 43 bars, 16 log lines, 20 rows: the history holds the title, each log line
+# and each bar's final line once, and "done": nothing of the redraws.
+check_many() {
+  start many "'$driver' many"
+  read_history many
+  local expected=("tallyline console check" "done")
+  for t in 0 1 2 3; do
+    for round in 0 120 240 360; do expected+=("log: worker $t round $round"); done
+  done
+  for b in $(seq 0 42); do expected+=("$(finished "job $b" 100)"); done
+  once "$dir/many.txt" "${expected[@]}"
+  only "$dir/many.txt" ${#expected[@]}
+}
+
+# Wide characters: each final line once, as one row of the pane.
+check_wide() {
+  start wide "'$driver' wide"
+  read_history wide
+  tmux -S "$sock" capture-pane -t wide -p -S - -E - >"$dir/wide-rows.txt"
+  [[ $(grep -c '^下载文件 📦 \[=*\] 100%$' "$dir/wide.txt") == 1 &&
+    $(grep -c '^解码 🎞️ 帧 \[=*\] 100%$' "$dir/wide.txt") == 1 ]] ||
+    fail "the final lines are not there once each" "$dir/wide.txt"
+  only "$dir/wide.txt" 4
+  # Not joined: still four rows, so each line fitted one.
+  only "$dir/wide-rows.txt" 4
+}
+
+# From the first row of a cleared screen: each final line once.
+check_top() {
+  start top "'$driver' top"
+  read_history top
+  once "$dir/top.txt" "$(finished first 100)" "$(finished second 100)" done
+  only "$dir/top.txt" 3
+}
+
+# TERM=dumb: the pane's raw output holds no escape sequence; the lines are
+# plain: each bar's first and final lines (the rest is held back by time).
+check_plain() {
+  start plain "cat '$dir/go' >/dev/null; TERM=dumb '$driver' plain"
+  tmux -S "$sock" pipe-pane -t plain -o "cat >'$dir/plain-raw.txt'"
+  echo go >"$dir/go"
+  read_history plain
+  if grep -q $'\x1b' "$dir/plain-raw.txt"; then
+    fail "an escape sequence with TERM=dumb" "$dir/plain-raw.txt"
+  fi
+  once "$dir/plain.txt" "$(finished first 50)" "$(finished second 50)"
+  [[ $(grep -c '^first \[\.*\]   0%$' "$dir/plain.txt") == 1 ]] ||
+    fail "the first bar's initial line is not there once" "$dir/plain.txt"
+  only "$dir/plain.txt" 6
+}
+
+# Narrowed and widened mid-run, the bars at the bottom of a full window:
+# nothing but the log lines and final lines. (tmux keeps the cursor's row
+# when it rewraps, so the rows a narrowing adds push the top of the screen
+# into the history: here log lines, never a bar's.)
+check_resize() {
+  start resize "'$driver' resize '$dir/ready' '$dir/go'"
+  for columns in 50 100; do
+    timeout 60 head -n 1 "$dir/ready" >/dev/null
+    resize_to resize $columns
+    echo go >"$dir/go"
+  done
+  read_history resize
+  local expected=("tallyline console check" "log: phase 0" "log: phase 1" "log: phase 2"
+    "$(finished alpha 100)" "$(finished beta 100)" "$(finished gamma 100)" done)
+  for i in $(seq 0 15); do expected+=("log: before $i"); done
+  once "$dir/resize.txt" "${expected[@]}"
+  only "$dir/resize.txt" ${#expected[@]}
+}
+
+# Lines written to std::cout through suspend: each once, above the bars.
+check_suspend() {
+  start suspend "'$driver' suspend"
+  read_history suspend
+  once "$dir/suspend.txt" "tallyline console check" external\ line\ {0..4} \
+    "$(finished first 100)" "$(finished second 100)" done
+  only "$dir/suspend.txt" 9
+}
+
+# A spinner, ended by a guard: its last line once, nothing of its turns.
+check_spinner() {
+  start spinner "'$driver' spinner"
+  read_history spinner
+  [[ $(grep -cE '^(⠋|⠙|⠹|⠸|⠼|⠴|⠦|⠧|⠇|⠏) scan 300 files, [0-9.k]+ files/s, 1s$' "$dir/spinner.txt") == 1 ]] ||
+    fail "the spinner's last line is not there once" "$dir/spinner.txt"
+  only "$dir/spinner.txt" 2
+}
+
+# Tracked ranges: the vector's bar complete once, the spinner's last line at
+# the break once.
+check_track() {
+  start track "'$driver' track"
+  read_history track
+  once "$dir/track.txt" "tallyline console check" "$(finished files 100)" "done 200"
+  [[ $(grep -cE '^(⠋|⠙|⠹|⠸|⠼|⠴|⠦|⠧|⠇|⠏) 150 items, [0-9.k]+ items/s, [0-9]+s$' "$dir/track.txt") == 1 ]] ||
+    fail "the spinner's line at the break is not there once" "$dir/track.txt"
+  only "$dir/track.txt" 4
+}
+
+# The steady tick: the elapsed time moved on to 2 s with no update, on the
+# bar's one line.
+check_tick() {
+  start tick "'$driver' tick"
+  read_history tick
+  [[ $(grep -c '^tick 02 \[=*>\.*\]  10%$' "$dir/tick.txt") == 1 ]] ||
+    fail "the tick did not move the elapsed time to 02" "$dir/tick.txt"
+  only "$dir/tick.txt" 1
+}
+
+# Off a terminal: " 3/10" and " 7/10" by finishing, "10/10" once complete.
+check_finish() {
+  start finish "'$driver' finish 2>'$dir/finish.txt'"
+  timeout 60 tmux -S "$sock" wait-for finish-done
+  [[ $(sed 's/.*\] *//' "$dir/finish.txt" | tr '\n' ,) == "0/10,3/10,7/10,10/10," ]] ||
+    fail "not the initial, finished and final lines" "$dir/finish.txt"
+}
+
+check_threads
+check_many
+check_wide
+check_top
+check_plain
+check_resize
+check_suspend
+check_spinner
+check_track
+check_tick
+check_finish
+echo "PASS: console bars in every scene (threads, many, wide, top, plain, resize, suspend, spinner, track, tick, finish)"

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -24,8 +25,9 @@ inline constexpr Timestamp kT0{std::chrono::seconds{1'700'000'000}};
 
 // A clock that stands still until the test moves it, and a terminal of a fixed
 // width (or none) on standard output. Every stream is the terminal of
-// `streamColumns` columns while `streamTerminal` is set. Counts the clock
-// reads and the standard-output queries. Single-threaded use only.
+// `sizeOfStream` while `streamTerminal` is set. The environment is
+// `environment`. Counts the clock reads and the standard-output queries.
+// Single-threaded use only.
 class FakeSystem final : public detail::System {
  public:
   explicit FakeSystem(std::optional<std::int64_t> columns = std::nullopt) : columns_(columns) {}
@@ -39,15 +41,21 @@ class FakeSystem final : public detail::System {
     return columns_;
   }
   bool streamIsTerminal(const std::ostream& /*stream*/) const override { return streamTerminal; }
-  std::optional<std::int64_t> streamColumns(const std::ostream& /*stream*/) const override {
-    return streamTerminal ? columnsOfStream : std::nullopt;
+  std::optional<detail::TerminalSize> streamSize(const std::ostream& /*stream*/) const override {
+    return streamTerminal ? sizeOfStream : std::nullopt;
+  }
+  std::optional<std::string> environmentVariable(const char* name) const override {
+    const auto found = environment.find(name);
+    if (found == environment.end()) return std::nullopt;
+    return found->second;
   }
 
   Timestamp time = kT0;
   mutable int clockReads = 0;
   mutable int terminalQueries = 0;
   bool streamTerminal = false;
-  std::optional<std::int64_t> columnsOfStream;
+  std::optional<detail::TerminalSize> sizeOfStream;
+  std::map<std::string, std::string> environment;
 
  private:
   std::optional<std::int64_t> columns_;
@@ -63,27 +71,27 @@ void incAt(FakeSystem& system, const ProgressBar<S>& bar, std::chrono::nanosecon
 
 // A clock that advances by a fixed step at every read, safe from any thread;
 // no terminal on standard output, and every stream a terminal of
-// `streamColumns` columns when that is given.
+// `streamSize` when that is given.
 class TickingSystem final : public detail::System {
  public:
   explicit TickingSystem(std::chrono::nanoseconds step,
-                         std::optional<std::int64_t> streamColumns = std::nullopt)
-      : step_(step.count()), streamColumns_(streamColumns) {}
+                         std::optional<detail::TerminalSize> streamSize = std::nullopt)
+      : step_(step.count()), streamSize_(streamSize) {}
 
   Timestamp now() const override {
     return kT0 + std::chrono::nanoseconds{ticks_.fetch_add(step_, std::memory_order_relaxed)};
   }
   std::optional<std::int64_t> terminalColumns() const override { return std::nullopt; }
   bool streamIsTerminal(const std::ostream& /*stream*/) const override {
-    return streamColumns_.has_value();
+    return streamSize_.has_value();
   }
-  std::optional<std::int64_t> streamColumns(const std::ostream& /*stream*/) const override {
-    return streamColumns_;
+  std::optional<detail::TerminalSize> streamSize(const std::ostream& /*stream*/) const override {
+    return streamSize_;
   }
 
  private:
   std::int64_t step_;
-  std::optional<std::int64_t> streamColumns_;
+  std::optional<detail::TerminalSize> streamSize_;
   mutable std::atomic<std::int64_t> ticks_{0};
 };
 

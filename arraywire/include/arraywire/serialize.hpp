@@ -23,6 +23,7 @@
 
 #include <concepts>
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <type_traits>
 #include <utility>
@@ -109,6 +110,17 @@ void putWith(F& putElement, serial::Builder& out, const T& x) {
   }
 }
 
+// The elements of `v` side by side in memory, for a kind that can say when
+// they are (V::contiguous); none otherwise.
+template <class V>
+auto contiguousElements(const V& v) {
+  if constexpr (requires { v.contiguous(); }) {
+    return v.contiguous();
+  } else {
+    return std::optional<std::span<const typename V::value_type>>();
+  }
+}
+
 }  // namespace detail
 
 // Writes `v`: the count, then each element through `putElement(out, x)`.
@@ -134,6 +146,8 @@ requires serial::Serialize<typename V::value_type>
 void genericPutVector(serial::Builder& out, const V& v) {
   if constexpr (requires { v.data(); }) {
     detail::putContiguous(out, v.data(), v.basicLength());
+  } else if (const auto elements = detail::contiguousElements(v)) {
+    detail::putContiguous(out, elements->data(), elements->size());
   } else {
     // A local view, which the output bytes cannot alias, keeps the view's
     // fields in registers across the stores.

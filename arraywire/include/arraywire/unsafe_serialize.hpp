@@ -17,8 +17,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include <arraywire/detail/count.hpp>
 #include <serial/builder.hpp>
@@ -78,6 +83,20 @@ class UnsafeVectorReader {
   }
 };
 
+// Elements whose memory is their raw layout, so that a contiguous run of
+// them can be written as it lies.
+template <class A>
+concept RawElement = vec::StorableInPlace<A> && vec::StorableImpl<A>::sizeOf == sizeof(A);
+
+// Writes a count of n, then `run`, their memory: copied when short, shared
+// otherwise.
+inline void putRaw(serial::Builder& out, std::size_t n, const serial::Bytes& run) {
+  // A run that is copied goes into the buffer with the count.
+  out.expect(kCountSize + (run.size() <= serial::Builder::kMaxCopySize ? run.size() : 0));
+  putCount(out, n);
+  out.putShared(run);
+}
+
 }  // namespace detail
 
 // Writes `v` in the raw format: the count, then the array's memory as one
@@ -87,11 +106,42 @@ class UnsafeVectorReader {
 template <vec::Storable A>
 void unsafePutVector(serial::Builder& out, const vec::storable::Vector<A>& v) {
   const auto memory = v.bytes();
-  // A run that is copied goes into the buffer with the count.
-  out.expect(detail::kCountSize +
-             (memory.size() <= serial::Builder::kMaxCopySize ? memory.size() : 0));
-  detail::putCount(out, v.basicLength());
-  out.putShared(serial::Bytes(v.owner(), memory.data(), memory.size()));
+  detail::putRaw(out, v.basicLength(), serial::Bytes(v.owner(), memory.data(), memory.size()));
+}
+
+// Writes the elements of `s` in the raw format, the bytes a storable array
+// of them would give. Their memory is copied into the output buffers (in one
+// piece with the count where the builder can), since the builder cannot keep
+// it alive.
+template <class A, std::size_t Extent>
+requires detail::RawElement<std::remove_cv_t<A>>
+void unsafePutVector(serial::Builder& out, std::span<A, Extent> s) {
+  const std::span<const std::byte> memory = std::as_bytes(s);
+  out.expect(detail::kCountSize + memory.size());
+  detail::putCount(out, s.size());
+  out.putBytes(memory);
+}
+
+// As for a span of the vector's elements: copied.
+template <class A, class Allocator>
+requires detail::RawElement<A>
+void unsafePutVector(serial::Builder& out, const std::vector<A, Allocator>& v) {
+  unsafePutVector(out, std::span<const A>(v));
+}
+
+// As for a storable array, without a copy: the vector is taken over, and a
+// run longer than Builder::kMaxCopySize becomes an output chunk that views
+// its memory and keeps it alive.
+template <class A, class Allocator>
+requires detail::RawElement<A>
+void unsafePutVector(serial::Builder& out, std::vector<A, Allocator>&& v) {
+  if (v.size() * sizeof(A) <= serial::Builder::kMaxCopySize) {
+    unsafePutVector(out, std::span<const A>(v));
+    return;
+  }
+  const auto owner = std::make_shared<const std::vector<A, Allocator>>(std::move(v));
+  const std::span<const std::byte> memory = std::as_bytes(std::span<const A>(*owner));
+  detail::putRaw(out, owner->size(), serial::Bytes(owner, memory.data(), memory.size()));
 }
 
 // Reader action for the raw format. The decoded array views its bytes in the

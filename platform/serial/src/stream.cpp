@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <exception>
 #include <fstream>
 #include <ios>
 #include <istream>
@@ -14,6 +15,7 @@
 #include <string>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace serial {
 
@@ -35,16 +37,34 @@ void requireGood(const std::ios& stream, const std::string& who) {
   throwStreamFailure(who + ": the stream has already failed", 0);
 }
 
+// Throws `what` as std::ios_base::failure with the exception being handled
+// nested in it; a std::ios_base::failure passes as it is.
+[[noreturn]] void throwWithCause(const std::string& what) {
+  try {
+    throw;
+  } catch (const std::ios_base::failure&) {
+    throw;
+  } catch (...) {
+    std::throw_with_nested(
+        std::ios_base::failure(what, std::make_error_code(std::io_errc::stream)));
+  }
+}
+
 // Reads up to `n` bytes, fewer only at the end of the stream. The end is no
 // error even when the stream's exceptions() include eofbit or failbit.
 std::size_t readUpTo(std::istream& in, std::byte* p, std::size_t n) {
+  constexpr const char* kFailed = "serial::readFrom: reading the stream failed";
   errno = 0;
   try {
     in.read(reinterpret_cast<char*>(p), static_cast<std::streamsize>(n));
   } catch (const std::ios_base::failure&) {
     if (in.bad() || !in.eof()) throw;
+  } catch (...) {
+    // The stream buffer's own exception, rethrown because exceptions()
+    // include badbit.
+    throwWithCause(kFailed);
   }
-  if (in.bad()) throwStreamFailure("serial::readFrom: reading the stream failed", errno);
+  if (in.bad()) throwStreamFailure(kFailed, errno);
   return static_cast<std::size_t>(in.gcount());
 }
 
@@ -64,16 +84,22 @@ Bytes detail::readChunk(std::istream& in, std::size_t chunkSize) {
 }
 
 void writeTo(std::ostream& os, const Builder& out) {
+  constexpr const char* kFailed = "serial::writeTo: writing to the stream failed";
   requireGood(os, "serial::writeTo");
+  const std::vector<Bytes> chunks = out.chunks();
   errno = 0;
-  for (const Bytes& chunk : out.chunks()) {
-    if (!os.write(reinterpret_cast<const char*>(chunk.data()),
-                  static_cast<std::streamsize>(chunk.size()))) {
-      break;
+  try {
+    for (const Bytes& chunk : chunks) {
+      if (!os.write(reinterpret_cast<const char*>(chunk.data()),
+                    static_cast<std::streamsize>(chunk.size()))) {
+        break;
+      }
     }
+    if (os) os.flush();
+  } catch (...) {
+    throwWithCause(kFailed);
   }
-  if (os) os.flush();
-  if (!os) throwStreamFailure("serial::writeTo: writing to the stream failed", errno);
+  if (!os) throwStreamFailure(kFailed, errno);
 }
 
 }  // namespace serial

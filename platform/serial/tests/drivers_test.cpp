@@ -1,6 +1,7 @@
 #include <serial/serial.hpp>
 
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <ios>
@@ -143,6 +144,24 @@ void expectFailure(const std::ios_base::failure& e, const std::string& text, std
   EXPECT_EQ(e.code(), code) << e.what();
 }
 
+// The message of the std::runtime_error nested in the std::ios_base::failure
+// that f throws, or "" if none is.
+template <class F>
+std::string nestedCauseOf(F&& f) {
+  try {
+    f();
+  } catch (const std::ios_base::failure& e) {
+    try {
+      std::rethrow_if_nested(e);
+    } catch (const std::runtime_error& cause) {
+      return cause.what();
+    }
+    return "";
+  }
+  ADD_FAILURE() << "no std::ios_base::failure thrown";
+  return "";
+}
+
 TEST(ReadFrom, AFailingStreamIsAnErrorNamingTheCause) {
   const testsupport::TempDir dir;
   const auto stream = std::make_error_code(std::io_errc::stream);
@@ -161,6 +180,18 @@ TEST(ReadFrom, AFailingStreamIsAnErrorNamingTheCause) {
   std::istream fromDevice(&device);
   expectFailure(failureOf([&] { (void)serial::readFrom(fromDevice, Pair{}, 4); }),
                 "serial::readFrom: reading the stream failed", stream);
+
+  // A stream that lets the buffer's exception through: still a failure of
+  // the stream, with that exception as its cause.
+  for (const auto mask : {std::ios::badbit, std::ios::badbit | std::ios::failbit}) {
+    FailingBuffer throwing(encoded().substr(0, 4));
+    std::istream strict(&throwing);
+    strict.exceptions(mask);
+    const auto read = [&] { (void)serial::readFrom(strict, Pair{}, 4); };
+    expectFailure(failureOf(read), "serial::readFrom: reading the stream failed", stream);
+    strict.clear();
+    EXPECT_EQ(nestedCauseOf(read), "device gone");
+  }
 
   // The system's own cause where there is one.
   std::ifstream directory(dir.path(), std::ios::binary);
@@ -189,6 +220,22 @@ class RecordingBuffer : public std::streambuf {
     if (!traits_type::eq_int_type(c, traits_type::eof())) written += traits_type::to_char_type(c);
     return traits_type::not_eof(c);
   }
+};
+
+// Takes `room` bytes, then fails the way a device does.
+class ThrowingSink : public std::streambuf {
+ public:
+  explicit ThrowingSink(std::size_t room) : room_(room) {}
+
+ protected:
+  std::streamsize xsputn(const char*, std::streamsize n) override {
+    if (static_cast<std::size_t>(n) > room_) throw std::runtime_error("device gone");
+    room_ -= static_cast<std::size_t>(n);
+    return n;
+  }
+
+ private:
+  std::size_t room_;
 };
 
 TEST(WriteTo, WritesEachChunkWhereItLies) {
@@ -226,6 +273,17 @@ TEST(WriteTo, AFailingStreamIsAnErrorNamingTheCause) {
   failed.setstate(std::ios::badbit);
   expectFailure(failureOf([&] { serial::writeTo(failed, out); }),
                 "serial::writeTo: the stream has already failed", stream);
+
+  for (const bool strict : {false, true}) {
+    SCOPED_TRACE(strict);
+    ThrowingSink sink(4);
+    std::ostream os(&sink);
+    if (strict) os.exceptions(std::ios::badbit);
+    const auto write = [&] { serial::writeTo(os, out); };
+    expectFailure(failureOf(write), "serial::writeTo: writing to the stream failed", stream);
+    os.clear();
+    EXPECT_EQ(nestedCauseOf(write), strict ? "device gone" : "");
+  }
 
   // The bytes fit the stream's buffer: only the flush meets the full disk.
   if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";

@@ -73,6 +73,38 @@ TEST(Boxed, UnwrittenSlotIsAnError) {
   EXPECT_THROW((void)m.basicUnsafeRead(0), std::bad_optional_access);
 }
 
+// A block allocated empty: slots written in any order, some twice, some
+// never (the sanitizer build checks that exactly the written ones are
+// destroyed). A view of it is contiguous only once every slot is written.
+TEST(Boxed, SlotsWrittenOneByOne) {
+  using Strings = vec::boxed::Vector<std::string>;
+  auto m = Strings::Mutable::basicUnsafeNew(4);
+  const auto tail = m.basicUnsafeSlice(2, 2);
+  m.basicUnsafeWrite(3, std::string(40, 'd'));
+  m.basicUnsafeWrite(0, std::string(40, 'x'));
+  m.basicUnsafeWrite(0, std::string(40, 'a'));
+  const Strings partial = Strings::basicUnsafeFreeze(m);
+  EXPECT_EQ(partial[0], std::string(40, 'a'));
+  EXPECT_EQ(partial.basicUnsafeSlice(2, 2)[1], std::string(40, 'd'));
+  EXPECT_THROW((void)partial[2], std::bad_optional_access);
+  EXPECT_FALSE(partial.contiguous().has_value());
+
+  auto again = tail;
+  again.basicUnsafeWrite(0, "c");
+  EXPECT_EQ(partial[2], "c");  // a later write shows through the earlier view
+  EXPECT_THROW((void)partial[1], std::bad_optional_access);
+  m.basicUnsafeWrite(1, "b");
+  const Strings whole = Strings::basicUnsafeFreeze(m.basicUnsafeSlice(1, 3));
+  ASSERT_TRUE(whole.contiguous().has_value());
+  EXPECT_EQ(whole.contiguous()->data(), &whole[0]);
+  EXPECT_EQ(std::vector<std::string>(whole.contiguous()->begin(), whole.contiguous()->end()),
+            (std::vector<std::string>{"b", "c", std::string(40, 'd')}));
+
+  const Strings built{"p", "q"};
+  EXPECT_EQ(built.basicUnsafeSlice(1, 1).contiguous()->size(), 1u);
+  EXPECT_TRUE(Strings().contiguous()->empty());
+}
+
 // What each element interface accepts.
 static_assert(vec::Unbox<std::pair<int, std::pair<float, char>>>);
 static_assert(!vec::Unbox<std::vector<int>>);

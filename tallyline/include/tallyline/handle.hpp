@@ -4,7 +4,8 @@
 // refresh rate allows (and always once the progress is complete), and ends the
 // line as its style says. The library has no threads or timers of its own: a
 // throttled progress is drawn only by a later update, or by finishing the bar
-// (finishProgressBar, or a ProgressBarGuard going out of scope).
+// (finishProgressBar, or a ProgressBarGuard going out of scope), or by the
+// steady tick of a console that was asked for one.
 #pragma once
 
 #include <tallyline/requires_cxx20.hpp>
@@ -19,6 +20,7 @@
 #include <utility>
 #include <variant>
 
+#include <tallyline/detail/console_tick.hpp>
 #include <tallyline/detail/handle_draw.hpp>
 #include <tallyline/detail/handle_throttle.hpp>
 #include <tallyline/detail/system_seam.hpp>
@@ -84,7 +86,7 @@ class ProgressBar {
  private:
   friend struct detail::ProgressBarAccess;
 
-  struct Shared {
+  struct Shared final : detail::TickTarget {
     Shared(Style<S> s, State<S> initial, double delay, Timestamp start, std::ostream& stream,
            const detail::System& sys, std::shared_ptr<detail::ConsoleCore> console)
         : style(std::move(s)),
@@ -102,6 +104,8 @@ class ProgressBar {
     std::ostream& handle;
     const detail::System& system;
     detail::BarDrawer<S> drawer;  // guarded by the state's lock
+
+    void tick() noexcept override;
   };
 
   explicit ProgressBar(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
@@ -115,17 +119,40 @@ namespace detail {
 struct ProgressBarAccess {
   // A bar whose state starts at {initial, start}, after its first draw.
   // `console` is the console that draws it, or null for a bar of its own.
+  // `ticker`, where the console ticks, redraws it from then on.
   template <class S>
   static ProgressBar<S> make(Style<S> style, Progress<S> initial, double refreshDelay,
                              Timestamp start, std::ostream& stream, const System& system,
-                             std::shared_ptr<ConsoleCore> console) {
+                             std::shared_ptr<ConsoleCore> console, Ticker* ticker = nullptr) {
     using Shared = typename ProgressBar<S>::Shared;
     auto shared = std::make_shared<Shared>(std::move(style), State<S>{std::move(initial), start},
                                            refreshDelay, start, stream, system, std::move(console));
     // Nobody else sees the bar yet: no lock.
     shared->drawer.draw(stream, shared->style, shared->state.state_.stProgress,
                         Timing{start, start}, false);
+    if (ticker != nullptr) ticker->add(shared);
     return ProgressBar<S>(std::move(shared));
+  }
+
+  // A tick: the latest progress drawn if the line is live and the refresh
+  // delay has passed, as an update would draw it.
+  template <class S>
+  static void tick(typename ProgressBar<S>::Shared& shared) noexcept {
+    try {
+      const Timestamp now = shared.system.now();
+      std::lock_guard lock(shared.state.mutex_);
+      State<S>& state = shared.state.state_;
+      if (!shared.drawer.ticks() || !shared.throttle.isDue(state.stRenderTime, now)) return;
+      try {
+        shared.drawer.draw(shared.handle, shared.style, state.stProgress,
+                           Timing{shared.startTime, now}, false);
+      } catch (...) {
+        shared.drawer.failTick(std::current_exception());
+        return;
+      }
+      state.stRenderTime = now;
+    } catch (...) {  // NOLINT(bugprone-empty-catch): the lock itself failed; the next tick retries
+    }
   }
 
   template <class S, class F>
@@ -135,6 +162,7 @@ struct ProgressBarAccess {
     // and the wait itself never counts as elapsed time.
     const Timestamp now = shared.system.now();
     std::lock_guard lock(shared.state.mutex_);
+    shared.drawer.raiseTickFailure();
     State<S>& state = shared.state.state_;
     Progress<S> next = std::invoke(f, std::as_const(state.stProgress));
     const bool draws = shared.throttle.isDue(state.stRenderTime, now) || isComplete(next);
@@ -155,6 +183,7 @@ struct ProgressBarAccess {
     auto& shared = *bar.shared_;
     const Timestamp now = shared.system.now();
     std::lock_guard lock(shared.state.mutex_);
+    shared.drawer.raiseTickFailure();
     if (shared.drawer.finished()) return;
     State<S>& state = shared.state.state_;
     shared.drawer.draw(shared.handle, shared.style, state.stProgress, Timing{shared.startTime, now},
@@ -162,6 +191,15 @@ struct ProgressBarAccess {
     state.stRenderTime = now;
   }
 };
+
+}  // namespace detail
+
+template <class S>
+void ProgressBar<S>::Shared::tick() noexcept {
+  detail::ProgressBarAccess::tick<S>(*this);
+}
+
+namespace detail {
 
 // hNewProgressBar on a given clock and terminal; the public entry points pass
 // the real ones.

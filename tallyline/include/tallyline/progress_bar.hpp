@@ -1,6 +1,7 @@
 // tallyline: a thread-safe, throttled progress bar for text terminals. This
 // header is the whole library: records, labels, styles, the pure renderer,
-// the built-in and smoothed labels and durations, the progress bar handle and the console.
+// the built-in and smoothed labels and durations, the progress bar handle,
+// the console, spinners and tracked ranges.
 #pragma once
 
 #include <tallyline/requires_cxx20.hpp>
@@ -14,4 +15,6 @@
 #include <tallyline/records.hpp>
 #include <tallyline/render.hpp>
 #include <tallyline/smoothed_labels.hpp>
+#include <tallyline/spinner.hpp>
 #include <tallyline/style.hpp>
+#include <tallyline/track.hpp>

@@ -10,6 +10,7 @@
 
 #include <concepts>
 #include <cstddef>
+#include <iterator>
 #include <span>
 #include <string>
 #include <type_traits>
@@ -67,6 +68,41 @@ struct Assembly<V> {
   }
 };
 
+// Iterates over at(0), at(1), ...: a run of elements that a standard
+// sequence's range insert constructs in place. It declares forward
+// iteration, which that insert needs to size the run and construct it in
+// one pass (from input iterators it appends one by one), although its
+// reference is a value: the insert only reads each element once, in order.
+template <class At>
+class Generated {
+ public:
+  using value_type = std::remove_cvref_t<std::invoke_result_t<At&, std::size_t>>;
+  using reference = value_type;
+  using pointer = void;
+  using difference_type = std::ptrdiff_t;
+  using iterator_category = std::forward_iterator_tag;
+
+  Generated(At& at, std::size_t index) noexcept : at_(&at), index_(index) {}
+
+  value_type operator*() const { return (*at_)(index_); }
+  Generated& operator++() noexcept {
+    ++index_;
+    return *this;
+  }
+  Generated operator++(int) noexcept {
+    Generated before = *this;
+    ++index_;
+    return before;
+  }
+  friend bool operator==(const Generated& a, const Generated& b) noexcept {
+    return a.index_ == b.index_;
+  }
+
+ private:
+  At* at_;
+  std::size_t index_;
+};
+
 // Element types whose values are their single byte, copied as they lie.
 template <class T>
 concept RawByte = std::same_as<T, char> || std::same_as<T, unsigned char>;
@@ -88,25 +124,17 @@ struct SequenceAssembly {
   static void checkLength(std::size_t) noexcept {}
 
   // As for the array kinds: runs(write) calls write(count, at) per run.
-  // Plain values are written over a zero-filled sequence, whose loop runs
-  // several times faster than appending one at a time; others are appended.
+  // Each run is inserted whole, constructed straight into the reserved room
+  // in one loop: no pass zero-fills the sequence first, and no append
+  // checks the capacity per element.
   template <class Runs>
   static C fillRuns(std::size_t n, Runs runs) {
     C c;
-    if constexpr (std::is_trivially_copyable_v<Element> &&
-                  std::is_default_constructible_v<Element> && !std::same_as<Element, bool>) {
-      c.resize(n);
-      Element* out = c.data();
-      runs([&](std::size_t count, auto at) {
-        for (std::size_t i = 0; i < count; ++i) out[i] = at(i);
-        out += count;
-      });
-    } else {
-      c.reserve(n);
-      runs([&](std::size_t count, auto at) {
-        for (std::size_t i = 0; i < count; ++i) c.push_back(at(i));
-      });
-    }
+    c.reserve(n);
+    runs([&c](std::size_t count, auto at) {
+      using Run = Generated<decltype(at)>;
+      c.insert(c.end(), Run(at, 0), Run(at, count));
+    });
     return c;
   }
 

@@ -157,6 +157,12 @@ class VectorReader {
                     std::same_as<R, decltype(serial::get<Element>())>) {
         return Assembly<C>::appendBytes(n, in);
       } else if constexpr (ConstructsInPlace<C>) {
+        // From the window alone when it holds them all: no piece to cross.
+        if (in.available() / width >= n) {
+          const std::byte* p = in.cursor();
+          return Assembly<C>::generate(
+              n, [&](std::size_t i) { return element_.decode(p + i * width); });
+        }
         return Assembly<C>::generate(n, PieceDecoder<R>(element_, in));
       } else {
         // Whole runs, each decoded in one loop over where its bytes lie.

@@ -32,10 +32,12 @@ class OptionalReader {
     const auto tag = std::to_integer<unsigned>(*in.cursor());
     if (tag > 1) return std::nullopt;
     in.advance(1);
-    if (tag == 0) return value_type();
+    // Made in place: GCC 12 takes a copy of an empty optional for a read
+    // of its unset value.
+    if (tag == 0) return std::optional<value_type>(std::in_place);
     auto x = inner_.tryRead(in);
     if (!x) return std::nullopt;
-    return value_type(std::in_place, std::move(*x));
+    return std::optional<value_type>(std::in_place, std::in_place, std::move(*x));
   }
 
   Task<value_type> read(Input& in) const {

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -181,10 +182,18 @@ detail::Labelled<R> label(std::string name, R r) {
 // `r` with every array read inside it limited to `maxCount` elements: a
 // larger count fails at once, before anything is allocated for it, with
 // "Failed reading: element count N exceeds the limit of M". Limits nest; the
-// smallest one in force applies.
-template <Reader R>
-detail::CountLimited<R> withCountLimit(std::uint64_t maxCount, R r) {
-  return detail::CountLimited<R>(maxCount, std::move(r));
+// smallest one in force applies. A negative maxCount throws
+// std::invalid_argument: a limit is often a run-time setting, so it is
+// checked when the reader is made rather than refused by type.
+template <std::integral N, Reader R>
+requires(!std::same_as<N, bool>) detail::CountLimited<R> withCountLimit(N maxCount, R r) {
+  if constexpr (std::is_signed_v<N>) {
+    if (maxCount < 0) {
+      throw std::invalid_argument("serial::withCountLimit: the limit must not be negative, got " +
+                                  std::to_string(maxCount));
+    }
+  }
+  return detail::CountLimited<R>(static_cast<std::uint64_t>(maxCount), std::move(r));
 }
 
 // Reads a run of `length` bytes. From a single chunk the run shares the

@@ -3,8 +3,10 @@
 //
 // Either way a failing stream is an error, thrown as std::ios_base::failure
 // whose message and code name the cause, and never taken for the end of the
-// input or for success. A read that ends in Fail is the reader's verdict on
-// the bytes, returned as runGet returns it.
+// input or for success; an exception that the stream buffer itself throws
+// through a stream whose exceptions() include badbit is nested in it
+// (std::rethrow_if_nested recovers it). A read that ends in Fail is the
+// reader's verdict on the bytes, returned as runGet returns it.
 #pragma once
 
 #include <cstddef>
@@ -57,7 +59,8 @@ Result<typename R::value_type> readFrom(std::istream& in, R r,
 // Writes the output of `out` to `os` chunk by chunk, without joining the
 // chunks, then flushes `os`. Throws std::ios_base::failure when the stream
 // has failed before or fails while writing or flushing (a full disk, for
-// instance), naming the cause.
+// instance), naming the cause, with the stream buffer's own exception nested
+// as readFrom does.
 void writeTo(std::ostream& os, const Builder& out);
 
 }  // namespace serial

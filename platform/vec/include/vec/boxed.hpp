@@ -1,7 +1,11 @@
 // vec::boxed: arrays of any element type.
 //
 // A block of slots, each empty (uninitialised) until written; an immutable
-// array is a view (first slot, length) into a shared block.
+// array is a view (first slot, length) into a shared block. The elements lie
+// side by side as plain A objects: a block built in place
+// (basicUnsafeGenerate) holds every element from the start, and only one
+// allocated empty (basicUnsafeNew) keeps a flag per slot of whether it has
+// been written, so a complete block costs nothing per element to read.
 #pragma once
 
 #include <concepts>
@@ -9,6 +13,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -20,6 +25,79 @@ namespace vec::boxed {
 template <class A>
 class Vector;
 
+namespace detail {
+
+// The slots of a block: n elements' room, each slot constructed when first
+// written, or all of them at once.
+template <class A>
+class Slots {
+ public:
+  // n slots, none written: each one's flag says when it is.
+  static std::shared_ptr<Slots> unwritten(std::size_t n) {
+    auto slots = std::make_shared<Slots>(n);
+    slots->written_ = std::make_unique<bool[]>(n);
+    return slots;
+  }
+  // n slots holding f(0), ..., f(n - 1), called in index order; none is
+  // left behind when f throws.
+  template <class F>
+  static std::shared_ptr<Slots> generated(std::size_t n, F& f) {
+    auto slots = std::make_shared<Slots>(n);
+    A* const data = slots->data_;
+    // Counted in a local, kept in a register, and told the block only if f
+    // throws.
+    std::size_t built = 0;
+    try {
+      for (; built < n; ++built) std::construct_at(data + built, f(built));
+    } catch (...) {
+      slots->built_ = built;
+      throw;
+    }
+    slots->built_ = n;
+    return slots;
+  }
+
+  explicit Slots(std::size_t n) : data_(std::allocator<A>().allocate(n)), size_(n) {}
+  Slots(const Slots&) = delete;
+  Slots& operator=(const Slots&) = delete;
+  ~Slots() {
+    if (written_ == nullptr) {
+      std::destroy_n(data_, built_);
+    } else {
+      for (std::size_t i = 0; i < size_; ++i) {
+        if (written_[i]) std::destroy_at(data_ + i);
+      }
+    }
+    std::allocator<A>().deallocate(data_, size_);
+  }
+
+  A* data() const noexcept { return data_; }
+  // Whether every slot holds an element (and always will).
+  bool complete() const noexcept { return built_ == size_; }
+  // Throws std::bad_optional_access when slot i has never been written.
+  void requireWritten(std::size_t i) const {
+    if (!written_[i]) throw std::bad_optional_access();
+  }
+  void write(std::size_t i, A x) {
+    if (written_[i]) {
+      data_[i] = std::move(x);
+      return;
+    }
+    std::construct_at(data_ + i, std::move(x));
+    written_[i] = true;
+    ++built_;
+  }
+
+ private:
+  A* data_;
+  std::size_t size_;
+  std::size_t built_ = 0;  // slots holding an element
+  // Null for a block built whole; else whether each slot has been written.
+  std::unique_ptr<bool[]> written_;
+};
+
+}  // namespace detail
+
 // Mutable boxed array.
 template <class A>
 class MVector {
@@ -28,34 +106,25 @@ class MVector {
 
   // n slots, each uninitialised.
   static MVector basicUnsafeNew(std::size_t n) {
-    return MVector(std::make_shared<std::optional<A>[]>(n), 0, n);
+    auto slots = detail::Slots<A>::unwritten(n);
+    A* const first = slots->data();
+    return MVector(std::move(slots), first, n);
   }
   // n slots holding f(0), ..., f(n - 1), called in index order. Each slot is
   // constructed once, holding its element: no pass sets the placeholders.
   template <std::invocable<std::size_t> F>
   static MVector basicUnsafeGenerate(std::size_t n, F f) {
-    using Slot = std::optional<A>;
-    std::allocator<Slot> allocator;
-    Slot* const slots = allocator.allocate(n);
-    std::size_t built = 0;
-    try {
-      for (; built < n; ++built) std::construct_at(slots + built, std::in_place, f(built));
-    } catch (...) {
-      std::destroy_n(slots, built);
-      allocator.deallocate(slots, n);
-      throw;
-    }
-    // Should the control block fail to allocate, the deleter still runs.
-    std::shared_ptr<Slot[]> block(slots, [n](Slot* p) {
-      std::destroy_n(p, n);
-      std::allocator<Slot>().deallocate(p, n);
-    });
-    return MVector(std::move(block), 0, n);
+    auto slots = detail::Slots<A>::generated(n, f);
+    A* const first = slots->data();
+    return MVector(std::move(slots), first, n);
   }
   std::size_t basicLength() const noexcept { return length_; }
-  void basicUnsafeWrite(std::size_t i, A x) { slots_.get()[first_ + i] = std::move(x); }
+  void basicUnsafeWrite(std::size_t i, A x) { slots_->write(firstSlot() + i, std::move(x)); }
   // Reading a slot never written throws std::bad_optional_access.
-  const A& basicUnsafeRead(std::size_t i) const { return slots_.get()[first_ + i].value(); }
+  const A& basicUnsafeRead(std::size_t i) const {
+    if (!slots_->complete()) slots_->requireWritten(firstSlot() + i);
+    return first_[i];
+  }
   MVector basicUnsafeSlice(std::size_t i, std::size_t n) const {
     return MVector(slots_, first_ + i, n);
   }
@@ -63,18 +132,22 @@ class MVector {
  private:
   friend class Vector<A>;
   MVector() = default;
-  MVector(std::shared_ptr<std::optional<A>[]> slots, std::size_t first, std::size_t length)
+  MVector(std::shared_ptr<detail::Slots<A>> slots, A* first, std::size_t length)
       : slots_(std::move(slots)), first_(first), length_(length) {}
 
-  std::shared_ptr<std::optional<A>[]> slots_;
-  std::size_t first_ = 0;
+  std::size_t firstSlot() const noexcept {
+    return first_ == nullptr ? 0 : static_cast<std::size_t>(first_ - slots_->data());
+  }
+
+  std::shared_ptr<detail::Slots<A>> slots_;
+  A* first_ = nullptr;
   std::size_t length_ = 0;
 };
 
 // Immutable boxed array: a view (first slot, length) into a shared block;
 // a random-access range of const A&.
 template <class A>
-class Vector : public detail::RangeInterface<Vector<A>> {
+class Vector : public vec::detail::RangeInterface<Vector<A>> {
  public:
   using value_type = A;
   using Mutable = MVector<A>;
@@ -91,19 +164,36 @@ class Vector : public detail::RangeInterface<Vector<A>> {
 
   static Vector basicUnsafeFreeze(Mutable m) { return Vector(std::move(m)); }
   std::size_t basicLength() const noexcept { return m_.length_; }
-  const A& basicUnsafeIndexM(std::size_t i) const { return m_.slots_.get()[m_.first_ + i].value(); }
+  // Reading a slot never written throws std::bad_optional_access.
+  const A& basicUnsafeIndexM(std::size_t i) const {
+    if (!complete_) [[unlikely]]
+      m_.slots_->requireWritten(m_.firstSlot() + i);
+    return m_.first_[i];
+  }
   Vector basicUnsafeSlice(std::size_t i, std::size_t n) const {
-    return Vector(m_.basicUnsafeSlice(i, n));
+    return Vector(m_.basicUnsafeSlice(i, n), complete_);
   }
   // Index of the view's first slot within its block.
-  std::size_t firstSlot() const noexcept { return m_.first_; }
+  std::size_t firstSlot() const noexcept { return m_.firstSlot(); }
+  // The view's elements where they lie, side by side, when every slot of
+  // its block holds one (always, unless the block was allocated empty and
+  // some slot never written).
+  std::optional<std::span<const A>> contiguous() const noexcept {
+    if (!complete_) return std::nullopt;
+    return std::span<const A>(m_.first_, m_.length_);
+  }
 
   friend bool operator==(const Vector& a, const Vector& b) { return equal(a, b); }
 
  private:
-  explicit Vector(Mutable m) : m_(std::move(m)) {}
+  explicit Vector(Mutable m)
+      : m_(std::move(m)), complete_(m_.slots_ == nullptr || m_.slots_->complete()) {}
+  Vector(Mutable m, bool complete) : m_(std::move(m)), complete_(complete) {}
 
   Mutable m_;
+  // Whether every slot of the block held an element when the view was made;
+  // a block never loses one, so reads need not check.
+  bool complete_ = true;
 };
 
 }  // namespace vec::boxed

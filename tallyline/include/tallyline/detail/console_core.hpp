@@ -1,7 +1,7 @@
 // tallyline/detail/console_core.hpp: the part of a console that does not
 // depend on the custom type, compiled once into the library: the region of
-// bar lines at the bottom of a terminal, the lines printed above it, and the
-// plain-line schedule used where the stream is no terminal.
+// live bar lines at the bottom of a terminal, the lines written above it, and
+// the plain-line schedule used where the stream is no terminal.
 // Internal: not part of the public interface.
 #pragma once
 
@@ -23,7 +23,7 @@ namespace tallyline::detail {
 // How a bar's line stands after a draw on a terminal.
 enum class RegionLine {
   kLive,    // redrawn in place by later draws
-  kKept,    // finished: left in place once no live bar is below or above it
+  kKept,    // ended: written once above the live lines, which close up below it
   kErased,  // complete with OnComplete::Clear: removed from the screen
 };
 
@@ -32,102 +32,116 @@ enum class RegionLine {
 // holds its own lock; the console never takes a bar's lock, so the order is
 // always bar, then console.
 //
-// On a terminal the console keeps the lines of its unfinished bars (and of
-// the finished ones among them) at the bottom of the output, with the cursor
-// at the start of the line below. Every draw moves up over those rows, erases
-// to the end of the screen and writes them again, so a change of width, a
-// removed line or a printed line above them all come out right. A line wider
-// than the terminal takes several rows; escape sequences take none.
+// On a terminal the console keeps the lines of its live bars at the bottom of
+// the output, with the cursor at the start of the row below them. Every draw
+// moves the cursor up over those rows and writes each line again on a row it
+// has just erased, then erases the rows left over: no sequence that a
+// terminal or multiplexer could take for a screen clear. Lines are
+// measured in terminal columns; a line wider than the terminal takes several
+// rows, counted at the terminal's width now (terminals rewrap on a resize).
+// The live lines never take more rows than the terminal has, less one: those
+// that do not fit are summed up in one line, "... and N more".
 class TALLYLINE_EXPORT ConsoleCore {
  public:
   // Identifies one bar among the console's lines.
   using BarId = std::uint64_t;
 
-  ConsoleCore(std::ostream& stream, const System& system, std::chrono::nanoseconds plainInterval);
+  // `honourEnvironment`: TERM unset, empty or "dumb" means plain lines, and a
+  // non-empty NO_COLOR means no escapes.
+  ConsoleCore(std::ostream& stream, const System& system, bool honourEnvironment,
+              std::chrono::nanoseconds plainInterval);
   ConsoleCore(const ConsoleCore&) = delete;
   ConsoleCore& operator=(const ConsoleCore&) = delete;
 
   std::ostream& stream() const noexcept { return stream_; }
   const System& system() const noexcept { return system_; }
-  // Whether the stream is a terminal, asked once when the console was made.
+  // Whether bars are drawn in place: the stream is a terminal (and, when
+  // asked, TERM allows it). Decided once, when the console was made.
   bool drawsInPlace() const noexcept { return inPlace_; }
+  // Whether the style's escape functions are left out (plain lines, or
+  // NO_COLOR when asked).
+  bool dropsEscapes() const noexcept { return noEscapes_; }
   // Least time between two plain lines of one unfinished bar.
   std::chrono::nanoseconds plainInterval() const noexcept { return plainInterval_; }
-  // The width of the stream's terminal now, or nothing where it is unknown.
-  std::optional<std::int64_t> columns() const { return system_.streamColumns(stream_); }
+  // The size of the stream's terminal now, or nothing where it is unknown.
+  std::optional<TerminalSize> size() const { return system_.streamSize(stream_); }
 
   // A fresh identity for a new bar; it shows once it draws.
   BarId enrol();
 
-  // Draws a bar's line (without any ending) in the region, measured at
-  // `columns`: in its place, or below the others if it has none. When every
-  // line left is kept, they all stay where they are and the region starts
-  // afresh below them. Throws what the stream throws; nothing changes then.
-  void drawInRegion(BarId bar, std::string_view line, RegionLine state,
-                    std::optional<std::int64_t> columns);
+  // Draws a bar's line (without any ending), `width` columns wide, for a
+  // terminal of `size`: in its place among the live lines, or below them if
+  // it has none. Throws what the stream throws; nothing changes then.
+  void drawInRegion(BarId bar, std::string_view line, std::int64_t width, RegionLine state,
+                    std::optional<TerminalSize> size);
 
   // Writes one finished plain line, its newline included.
   void writePlain(std::string_view line);
 
-  // Writes text and a newline above the bars (plainly where the stream is no
-  // terminal). Safe from any thread.
+  // Writes text and a newline above the live lines (plainly where the stream
+  // is no terminal). Safe from any thread.
   void println(std::string_view text);
 
-  // The bar is gone: its line stays as last drawn and counts as kept.
+  // The bar is gone: a live line of it is written above the others, as last
+  // drawn, and leaves the region. A failing stream is not reported.
   void release(BarId bar) noexcept;
+
+  // Takes the live lines off the screen, calls `call(context)` under the
+  // console's lock, flushes the standard streams, and draws the live lines
+  // again below what it wrote, also when it throws.
+  void suspend(void (*call)(void*), void* context);
 
  private:
   struct Entry {
     BarId bar;
     std::string line;
     std::int64_t width;  // columns the line takes on screen
-    bool kept;
   };
 
-  // Starts out_ with the moves that take the cursor to the top of the region
-  // and erase it, for a terminal of `columns` columns.
-  void beginRedraw(std::optional<std::int64_t> columns);
-  void appendRegion(const Entry* skip);
-  // Forgets every line once all of them are kept.
-  void retireIfAllKept() noexcept;
+  // How many of the live lines show, for a terminal of `size`.
+  std::size_t fitting(std::optional<TerminalSize> size) const;
+  // Writes, as one draw: `above` (lines of text that stay), then the live
+  // lines as they are now; records what the screen shows. Throws what the
+  // stream throws, having recorded nothing.
+  void redraw(std::optional<std::string_view> above, std::optional<TerminalSize> size);
+  // Appends the lines of `text`; returns the rows they take.
+  std::int64_t appendRows(std::string_view text, std::optional<std::int64_t> columns);
 
   std::ostream& stream_;
   const System& system_;
   const bool inPlace_;
+  const bool noEscapes_;
   const std::chrono::nanoseconds plainInterval_;
 
   std::mutex mutex_;
-  std::vector<Entry> region_;  // top to bottom
-  std::string out_;            // reused for every write
+  std::vector<Entry> live_;  // top to bottom
+  // What the screen shows of the region: the widths of its lines, the summary
+  // line's included, how many bars show, and the size they were drawn for.
+  std::vector<std::int64_t> shown_;
+  std::vector<std::int64_t> nextShown_;
+  std::size_t shownBars_ = 0;
+  std::optional<TerminalSize> shownSize_;
+  std::string out_;    // reused for every write
+  std::string spare_;  // a line's previous text while a draw may still fail
   BarId nextBar_ = 0;
 };
 
-// When a console bar on a non-terminal stream writes its line: the line that
-// ends the bar (complete or finished) once each time it ends, any other line
-// at most once per interval, the first at once. Guarded by the bar's lock.
+// When a console bar on a non-terminal stream writes a line that does not
+// end it: the first at once, any other at most once per interval. Guarded by
+// the bar's lock.
 class PlainLineSchedule {
  public:
   explicit PlainLineSchedule(std::chrono::nanoseconds interval) noexcept : interval_(interval) {}
 
-  // Whether a draw at `now` writes its line; `ends` when it ends the bar.
-  bool admits(Timestamp now, bool ends) const noexcept {
-    if (ends) return !endWritten_;
+  bool admits(Timestamp now) const noexcept {
     return !lastWrite_ || now - *lastWrite_ >= interval_;
   }
-
-  // Notes a draw that succeeded, whether its line was written or not. Any
-  // unfinished draw makes the bar's next end show again.
-  void record(Timestamp now, bool ends, bool written) noexcept {
-    if (!ends) endWritten_ = false;
-    if (!written) return;
-    lastWrite_ = now;
-    if (ends) endWritten_ = true;
-  }
+  // Notes a line written at `now`.
+  void record(Timestamp now) noexcept { lastWrite_ = now; }
 
  private:
   std::chrono::nanoseconds interval_;
   std::optional<Timestamp> lastWrite_;
-  bool endWritten_ = false;
 };
 
 }  // namespace tallyline::detail

@@ -3,6 +3,7 @@
 // remembers of its last draw. Internal: not part of the public interface.
 #pragma once
 
+#include <exception>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -63,10 +64,27 @@ class BarDrawer {
   // so that finishing has nothing left to do.
   bool finished() const noexcept { return ended_ && !pending_; }
 
+  // Whether a console's tick may draw the bar: its line is live, and no tick
+  // failed on it.
+  bool ticks() const noexcept { return !ended_ && !tickStopped_; }
+  // A tick's draw failed: the bar ticks no more, and its next call from the
+  // application raises the failure.
+  void failTick(std::exception_ptr failure) noexcept {
+    tickFailure_ = std::move(failure);
+    tickStopped_ = true;
+  }
+  void raiseTickFailure() {
+    if (tickFailure_) [[unlikely]] {
+      std::rethrow_exception(std::exchange(tickFailure_, nullptr));
+    }
+  }
+
  private:
   std::string buffer_;
   bool ended_ = false;
   bool pending_ = false;
+  bool tickStopped_ = false;
+  std::exception_ptr tickFailure_;
   std::optional<ConsoleLink<S>> console_;
 };
 

@@ -7,11 +7,19 @@
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
+#include <string>
 
 #include <tallyline/export.hpp>
 #include <tallyline/records.hpp>
 
 namespace tallyline::detail {
+
+// The size of a terminal in character cells.
+struct TerminalSize {
+  std::int64_t columns;
+  std::int64_t rows;  // 0 where the terminal reports no height
+  bool operator==(const TerminalSize&) const = default;
+};
 
 // What a bar asks of the system. A bar keeps a pointer to the one it was made
 // with, so the instance must outlive every copy of the bar. Every query may
@@ -26,9 +34,15 @@ class System {
   // Whether what is written to `stream` reaches a terminal. A system that
   // knows no terminals answers no for every stream.
   virtual bool streamIsTerminal(const std::ostream& /*stream*/) const { return false; }
-  // The column count of the terminal `stream` writes to, asked afresh at each
-  // call so a resize shows at once; nothing where there is none.
-  virtual std::optional<std::int64_t> streamColumns(const std::ostream& /*stream*/) const {
+  // The size of the terminal `stream` writes to, asked afresh at each call so
+  // a resize shows at once; nothing where there is none (or it reports no
+  // width).
+  virtual std::optional<TerminalSize> streamSize(const std::ostream& /*stream*/) const {
+    return std::nullopt;
+  }
+  // The value of an environment variable, nothing where it is unset. Asked
+  // only where the application said so.
+  virtual std::optional<std::string> environmentVariable(const char* /*name*/) const {
     return std::nullopt;
   }
 

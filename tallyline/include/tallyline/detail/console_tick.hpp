@@ -1,0 +1,56 @@
+// tallyline/detail/console_tick.hpp: a console's steady tick, the one thread
+// that redraws its live bars while no update comes. Internal: not part of
+// the public interface.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <tallyline/export.hpp>
+
+namespace tallyline::detail {
+
+// What the tick calls: a bar, which draws itself if it is live and due.
+class TickTarget {
+ public:
+  // Takes the bar's lock; never throws (a failure is kept for the bar's next
+  // call from the application).
+  virtual void tick() noexcept = 0;
+
+ protected:
+  TickTarget() = default;
+  TickTarget(const TickTarget&) = default;
+  TickTarget& operator=(const TickTarget&) = default;
+  ~TickTarget() = default;
+};
+
+// One thread that ticks the bars added to it every `interval`, from when it
+// is made until it is destroyed (which stops and joins it). It holds each
+// bar only while it ticks it.
+class TALLYLINE_EXPORT Ticker {
+ public:
+  explicit Ticker(std::chrono::nanoseconds interval);
+  Ticker(const Ticker&) = delete;
+  Ticker& operator=(const Ticker&) = delete;
+  ~Ticker();
+
+  void add(std::weak_ptr<TickTarget> target);
+  // One round over the bars, as the thread does it (also for tests).
+  void tickOnce();
+
+ private:
+  void run();
+
+  const std::chrono::nanoseconds interval_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stopping_ = false;
+  std::vector<std::weak_ptr<TickTarget>> targets_;
+  std::thread thread_;  // last: started once everything above is made
+};
+
+}  // namespace tallyline::detail

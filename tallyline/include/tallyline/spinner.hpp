@@ -1,0 +1,90 @@
+// tallyline/spinner.hpp: bars for work of unknown total. A spinner is a bar
+// whose to-do count is kUnknownTotal (so it never completes on its own) and
+// whose style shows a turning frame, the count, the rate and the elapsed
+// time instead of a bar; finishProgressBar or a guard ends it.
+#pragma once
+
+#include <tallyline/requires_cxx20.hpp>
+
+#include <chrono>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include <tallyline/builtin_labels.hpp>
+#include <tallyline/default_style.hpp>
+#include <tallyline/duration.hpp>
+#include <tallyline/label.hpp>
+#include <tallyline/records.hpp>
+#include <tallyline/style.hpp>
+
+namespace tallyline {
+
+// The to-do count of work whose total is not known: no done count reaches it.
+inline constexpr std::int64_t kUnknownTotal = std::numeric_limits<std::int64_t>::max();
+
+namespace detail {
+
+struct SpinnerFrameText {
+  std::shared_ptr<const std::vector<std::string>> frames;
+  std::chrono::nanoseconds period;
+
+  template <class S>
+  std::string operator()(const Progress<S>& /*progress*/, const Timing& timing) const {
+    if (frames->empty()) return {};
+    const std::int64_t elapsed = (timing.timingLastUpdate - timing.timingStart).count();
+    const std::int64_t turns = elapsed > 0 && period.count() > 0 ? elapsed / period.count() : 0;
+    return (*frames)[static_cast<std::size_t>(turns) % frames->size()];
+  }
+};
+
+struct CountText {
+  std::string unit;
+
+  template <class S>
+  std::string operator()(const Progress<S>& progress, const Timing& /*timing*/) const {
+    return std::to_string(progress.progressDone) + (unit.empty() ? "" : " " + unit);
+  }
+};
+
+}  // namespace detail
+
+// Braille dots turning once every 0.8 s.
+inline std::vector<std::string> defaultSpinnerFrames() {
+  return {"⠋", "⠙", "⠹", "⠸", "⠼", "⠴", "⠦", "⠧", "⠇", "⠏"};
+}
+
+// The frame for the time elapsed: frames[k % size] after k whole periods.
+inline PolyLabel<detail::SpinnerFrameText> spinnerFrame(
+    std::vector<std::string> frames = defaultSpinnerFrames(),
+    std::chrono::nanoseconds period = std::chrono::milliseconds{80}) {
+  return PolyLabel<detail::SpinnerFrameText>(detail::SpinnerFrameText{
+      std::make_shared<const std::vector<std::string>>(std::move(frames)), period});
+}
+
+// The done count and a unit, e.g. "3500 files".
+inline PolyLabel<detail::CountText> count(std::string unit) {
+  return PolyLabel<detail::CountText>(detail::CountText{std::move(unit)});
+}
+
+// A spinner's style: "⠹ name 3500 files, 1.2k files/s, 3s", no bar, one
+// line whatever the terminal's width. Start its bar at
+// Progress{0, kUnknownTotal, ...}. Change stylePrefix to show other labels
+// (spinnerFrame(frames, period) for other frames).
+template <class S = std::monostate>
+Style<S> spinnerStyle(const std::string& name, const std::string& unit = "items") {
+  Style<S> style = defStyle;
+  style.styleOpen.clear();
+  style.styleClose.clear();
+  style.styleWidth = ConstantWidth{0};
+  style.stylePrefix = spinnerFrame() + (name.empty() ? " " : " " + name + " ") + count(unit) +
+                      ", " + rate(unit, "..") + ", " + elapsedTime(renderDurationWithUnits);
+  style.stylePostfix = Label<S>();
+  return style;
+}
+
+}  // namespace tallyline
