@@ -187,10 +187,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   seed, bytes);
       break;
     case 16:
-      check<std::vector<Entry>>(seed, bytes);
+      check<vec::boxed::Vector<Entry>>(seed, bytes);
       break;
     default:
-      checkReader(serial::withCountLimit(seed % 8, serial::get<std::map<std::string, Entry>>()),
+      checkReader(serial::withCountLimit(seed % 8, serial::get<std::vector<Entry>>()),
                   seed, bytes);
       break;
   }

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 
 #include <generics/generic.hpp>
 #include <serial/detail/record_shape.hpp>
