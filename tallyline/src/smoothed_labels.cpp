@@ -21,60 +21,51 @@ std::chrono::nanoseconds checkedWindow(std::chrono::nanoseconds window) {
 
 }  // namespace
 
-RecentPace::RecentPace(std::chrono::nanoseconds window)
-    : window_(checkedWindow(window)),
-      // Rounded up, so that the checkpoints within one window never outnumber
-      // kCheckpointsPerWindow.
-      spacing_((window_ + std::chrono::nanoseconds(kCheckpointsPerWindow - 1)) /
-               kCheckpointsPerWindow) {}
+RecentPace::RecentPace(std::chrono::nanoseconds window) {
+  state_.window = checkedWindow(window);
+  // Rounded up, so that the checkpoints within one window never outnumber
+  // kCheckpointsPerWindow.
+  state_.spacing =
+      (state_.window + std::chrono::nanoseconds(kCheckpointsPerWindow - 1)) / kCheckpointsPerWindow;
+}
 
 RecentPace::RecentPace(const RecentPace& other) {
   const std::lock_guard lock(other.mutex_);
-  window_ = other.window_;
-  spacing_ = other.spacing_;
-  start_ = other.start_;
-  ring_ = other.ring_;
-  first_ = other.first_;
-  size_ = other.size_;
+  state_ = other.state_;
 }
 
 RecentPace& RecentPace::operator=(const RecentPace& other) {
   if (this == &other) return *this;
   const std::scoped_lock lock(mutex_, other.mutex_);
-  window_ = other.window_;
-  spacing_ = other.spacing_;
-  start_ = other.start_;
-  ring_ = other.ring_;
-  first_ = other.first_;
-  size_ = other.size_;
+  state_ = other.state_;
   return *this;
 }
 
 void RecentPace::push(Checkpoint checkpoint) noexcept {
-  ring_[(first_ + size_) % ring_.size()] = checkpoint;
-  ++size_;
+  state_.ring[(state_.first + state_.size) % state_.ring.size()] = checkpoint;
+  ++state_.size;
 }
 
 std::optional<Pace> RecentPace::observe(std::int64_t done, const Timing& timing) {
   const std::lock_guard lock(mutex_);
   const Timestamp now = timing.timingLastUpdate;
-  if (size_ == 0 || timing.timingStart != start_) {
-    start_ = timing.timingStart;
-    first_ = size_ = 0;
+  if (state_.size == 0 || timing.timingStart != state_.start) {
+    state_.start = timing.timingStart;
+    state_.first = state_.size = 0;
     push({done, now});
     return std::nullopt;
   }
   // The oldest checkpoint goes once the next one is itself a window old.
-  const Int128 window = window_.count();
-  while (size_ >= 2 && nanosecondsBetween(at(1).at, now) >= window) {
-    first_ = (first_ + 1) % ring_.size();
-    --size_;
+  const Int128 window = state_.window.count();
+  while (state_.size >= 2 && nanosecondsBetween(at(1).at, now) >= window) {
+    state_.first = (state_.first + 1) % state_.ring.size();
+    --state_.size;
   }
   const Checkpoint base = at(0);
   // The checkpoints after the oldest, and one taken now, lie within the
-  // window and spacing_ apart, so they are at most kCheckpointsPerWindow: the
+  // window and state_.spacing apart, so they are at most kCheckpointsPerWindow: the
   // ring has room for the new one whenever it is due.
-  if (nanosecondsBetween(at(size_ - 1).at, now) >= spacing_.count()) {
+  if (nanosecondsBetween(at(state_.size - 1).at, now) >= state_.spacing.count()) {
     push({done, now});
   }
   const Int128 span = nanosecondsBetween(base.at, now);

@@ -88,18 +88,25 @@ class TALLYLINE_EXPORT RecentPace {
     Timestamp at;
   };
 
-  const Checkpoint& at(std::size_t i) const noexcept { return ring_[(first_ + i) % ring_.size()]; }
+  const Checkpoint& at(std::size_t i) const noexcept {
+    return state_.ring[(state_.first + i) % state_.ring.size()];
+  }
   void push(Checkpoint checkpoint) noexcept;
 
+  // Everything but the lock, so that a copy takes it whole.
+  struct State {
+    std::chrono::nanoseconds window;
+    std::chrono::nanoseconds spacing;  // least time between two checkpoints
+    Timestamp start{};                 // the timingStart the checkpoints belong to
+    // At most one checkpoint before the window and, spaced as they are, no
+    // more than kCheckpointsPerWindow within it.
+    std::array<Checkpoint, kCheckpointsPerWindow + 1> ring{};
+    std::size_t first = 0;
+    std::size_t size = 0;
+  };
+
   mutable std::mutex mutex_;
-  std::chrono::nanoseconds window_;
-  std::chrono::nanoseconds spacing_;  // least time between two checkpoints
-  Timestamp start_{};                 // the timingStart the checkpoints belong to
-  // At most one checkpoint before the window and, spaced as they are, no
-  // more than kCheckpointsPerWindow within it.
-  std::array<Checkpoint, kCheckpointsPerWindow + 1> ring_{};
-  std::size_t first_ = 0;
-  std::size_t size_ = 0;
+  State state_;
 };
 
 // The remaining time at a pace: (todo - done) * span / count rounded down;
