@@ -190,8 +190,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       check<vec::boxed::Vector<Entry>>(seed, bytes);
       break;
     default:
-      checkReader(serial::withCountLimit(seed % 8, serial::get<std::vector<Entry>>()),
-                  seed, bytes);
+      checkReader(serial::withCountLimit(seed % 8, serial::get<std::vector<Entry>>()), seed, bytes);
       break;
   }
   return 0;

@@ -16,6 +16,13 @@
 
 namespace serial {
 
+namespace detail {
+// Complete only where <serial/map_file.hpp> is included: a call of
+// Bytes::mapFile without it fails to compile, naming this type.
+template <class Path>
+struct MapFileNeedsSerialMapFileHpp;
+}  // namespace detail
+
 // A view of immutable bytes that keeps its block alive through shared ownership.
 class Bytes {
  public:
@@ -40,11 +47,13 @@ class Bytes {
   // pages are read from the page cache as they are first touched. The file
   // must not be truncated or changed while any slice lives. An empty file
   // gives empty Bytes. Throws std::filesystem::filesystem_error, naming the
-  // path and the cause, when the file cannot be opened or mapped. Defined in
+  // path and the cause, when the file cannot be opened or mapped. Needs
   // <serial/map_file.hpp>, which callers include, so that <filesystem> is
   // left to the code that reads files.
   template <class Path>
-  static Bytes mapFile(const Path& path);
+  static Bytes mapFile(const Path& path) {
+    return detail::MapFileNeedsSerialMapFileHpp<Path>::map(path);
+  }
 
   const std::byte* data() const noexcept { return data_; }
   std::size_t size() const noexcept { return size_; }

@@ -13,11 +13,11 @@ namespace detail {
 // The mapping behind Bytes::mapFile, in the serial library.
 Bytes mapFile(const std::filesystem::path& path);
 
-}  // namespace detail
-
 template <class Path>
-Bytes Bytes::mapFile(const Path& path) {
-  return detail::mapFile(path);
-}
+struct MapFileNeedsSerialMapFileHpp {
+  static Bytes map(const std::filesystem::path& path) { return mapFile(path); }
+};
+
+}  // namespace detail
 
 }  // namespace serial
