@@ -9,12 +9,12 @@
 #pragma once
 
 #include <cstddef>
-#include <initializer_list>
 #include <tuple>
 #include <type_traits>
 #include <utility>
 
 #include <generics/generic.hpp>
+#include <generics/rejection.hpp>
 #include <generics/shapes.hpp>
 
 #include <fieldfold/shape_semigroup.hpp>
@@ -25,19 +25,10 @@ namespace fieldfold::detail {
 template <class T>
 T unbuilt();
 
-// The checks hold exactly when Served; the other arguments are only there for
-// the compiler to show beside the message.
-template <bool Served, class Record, class... Shown>
-inline constexpr bool recordServed = Served;
-
-template <bool Served, class Record, class... Shown>
-concept RecordServed = recordServed<Served, Record, Shown...>;
-
-template <bool Served, class Record, std::size_t Position, class Field, auto... Name>
-inline constexpr bool fieldServed = Served;
-
-template <bool Served, class Record, std::size_t Position, class Field, auto... Name>
-concept FieldServed = fieldServed<Served, Record, Position, Field, Name...>;
+using generics::rejection::failAtField;
+using generics::rejection::FieldServed;
+using generics::rejection::firstFalse;
+using generics::rejection::RecordServed;
 
 template <class Record, std::size_t Position, class Field, auto... Name>
 struct FieldWithoutCombine {
@@ -136,17 +127,6 @@ template <class C>
 concept FaultyNestedRecord = !algebra::SemigroupSpecialised<C> && generics::Representable<C> &&
                              !hasAlternatives<generics::Rep<C>>;
 
-consteval std::size_t firstFalse(std::initializer_list<bool> flags) {
-  std::size_t i = 0;
-  for (bool flag : flags) {
-    if (!flag) {
-      break;
-    }
-    ++i;
-  }
-  return i;
-}
-
 template <class Fields>
 struct FaultyFields;
 
@@ -157,36 +137,6 @@ struct FaultyFields<std::tuple<Cs...>> {
   static constexpr std::size_t withoutCombine = firstFalse({FieldSemigroup<Cs>...});
   static constexpr std::size_t withoutIdentity = firstFalse({FieldMonoid<Cs>...});
 };
-
-#if __cpp_nontype_template_args >= 201911L
-// Never defined: the compiler prints the address of one of its fields as the
-// field's name. Only compilers that take a pointer to a subobject as a template
-// argument get here.
-template <class T>
-struct Instance {
-  const T value;
-};
-
-template <class T>
-extern const Instance<T> instance;
-#endif
-
-// Instantiates Check for field I of Record, of type Field, with the field's
-// name where the compiler can show it.
-template <template <class, std::size_t, class, auto...> class Check, class Record, std::size_t I,
-          class Field>
-void failAtField() {
-#if __cpp_nontype_template_args >= 201911L
-  if constexpr (generics::FieldWise<Record>) {
-    (void)Check<Record, I, Field,
-                &generics::Generic<Record>::template field<I>(instance<Record>.value)>{};
-  } else {
-    (void)Check<Record, I, Field>{};
-  }
-#else
-  (void)Check<Record, I, Field>{};
-#endif
-}
 
 // Fails the build saying why A has no field-wise combine.
 template <class A>

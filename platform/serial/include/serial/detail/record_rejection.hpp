@@ -7,12 +7,12 @@
 #pragma once
 
 #include <cstddef>
-#include <initializer_list>
 #include <tuple>
 #include <type_traits>
 #include <utility>
 
 #include <generics/generic.hpp>
+#include <generics/rejection.hpp>
 #include <serial/detail/record_shape.hpp>
 #include <serial/serialize.hpp>
 
@@ -35,19 +35,10 @@ inline constexpr bool allSerialize<std::tuple<Fs...>> = (Serialize<Fs> && ...);
 template <class T>
 concept DerivableRecord = RecordShaped<T> && allSerialize<RecordFields<T>>;
 
-// The checks hold exactly when Served; the other arguments are only there for
-// the compiler to show beside the message.
-template <bool Served, class Record, class... Shown>
-inline constexpr bool recordServed = Served;
-
-template <bool Served, class Record, class... Shown>
-concept RecordServed = recordServed<Served, Record, Shown...>;
-
-template <bool Served, class Record, std::size_t Position, class Field, auto... Name>
-inline constexpr bool fieldServed = Served;
-
-template <bool Served, class Record, std::size_t Position, class Field, auto... Name>
-concept FieldServed = fieldServed<Served, Record, Position, Field, Name...>;
+using generics::rejection::failAtField;
+using generics::rejection::FieldServed;
+using generics::rejection::firstFalse;
+using generics::rejection::RecordServed;
 
 template <class Record, std::size_t Position, class Field, auto... Name>
 struct FieldWithoutCodec {
@@ -71,33 +62,11 @@ struct RecordWithAlternatives {
                 "or without values needs a serial::SerializeImpl written by hand");
 };
 
-consteval std::size_t firstFalse(std::initializer_list<bool> flags) {
-  std::size_t i = 0;
-  for (bool flag : flags) {
-    if (!flag) break;
-    ++i;
-  }
-  return i;
-}
-
 template <class Fields>
 inline constexpr std::size_t firstWithoutCodec = 0;
 
 template <class... Fs>
 inline constexpr std::size_t firstWithoutCodec<std::tuple<Fs...>> = firstFalse({Serialize<Fs>...});
-
-#if __cpp_nontype_template_args >= 201911L
-// Never defined: the compiler prints the address of one of its fields as the
-// field's name. Only compilers that take a pointer to a subobject as a
-// template argument get here.
-template <class T>
-struct Instance {
-  const T value;
-};
-
-template <class T>
-extern const Instance<T> instance;
-#endif
 
 // Fails the build saying why T's codec cannot be derived.
 template <class T>
@@ -112,16 +81,7 @@ auto rejectRecord() {
     using Fields = RecordFields<T>;
     constexpr std::size_t i = firstWithoutCodec<Fields>;
     using Field = std::tuple_element_t<i, Fields>;
-#if __cpp_nontype_template_args >= 201911L
-    if constexpr (generics::FieldWise<T>) {
-      (void)FieldWithoutCodec<T, i, Field,
-                              &generics::Generic<T>::template field<i>(instance<T>.value)>{};
-    } else {
-      (void)FieldWithoutCodec<T, i, Field>{};
-    }
-#else
-    (void)FieldWithoutCodec<T, i, Field>{};
-#endif
+    failAtField<FieldWithoutCodec, T, i, Field>();
   }
 }
 
