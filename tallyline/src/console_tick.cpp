@@ -2,33 +2,34 @@
 #include <tallyline/detail/console_tick.hpp>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace tallyline::detail {
 
-Ticker::Ticker(std::chrono::nanoseconds interval)
-    : interval_(interval), thread_([this] { run(); }) {}
+struct Ticker::State {
+  explicit State(std::chrono::nanoseconds every) : interval(every), thread([this] { run(); }) {}
 
-Ticker::~Ticker() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  wake_.notify_all();
-  thread_.join();
-}
+  void tickOnce();
+  void run();
 
-void Ticker::add(std::weak_ptr<TickTarget> target) {
-  std::lock_guard lock(mutex_);
-  targets_.push_back(std::move(target));
-}
+  const std::chrono::nanoseconds interval;
+  std::mutex mutex;
+  std::condition_variable wake;
+  bool stopping = false;
+  std::vector<std::weak_ptr<TickTarget>> targets;
+  std::thread thread;  // last: started once everything above is made
+};
 
-void Ticker::tickOnce() {
+void Ticker::State::tickOnce() {
   std::vector<std::shared_ptr<TickTarget>> live;
   {
-    std::lock_guard lock(mutex_);
-    std::erase_if(targets_, [](const std::weak_ptr<TickTarget>& t) { return t.expired(); });
-    for (const std::weak_ptr<TickTarget>& target : targets_) {
+    std::lock_guard lock(mutex);
+    std::erase_if(targets, [](const std::weak_ptr<TickTarget>& t) { return t.expired(); });
+    for (const std::weak_ptr<TickTarget>& target : targets) {
       if (std::shared_ptr<TickTarget> bar = target.lock()) live.push_back(std::move(bar));
     }
   }
@@ -36,9 +37,9 @@ void Ticker::tickOnce() {
   for (const std::shared_ptr<TickTarget>& bar : live) bar->tick();
 }
 
-void Ticker::run() {
-  std::unique_lock lock(mutex_);
-  while (!wake_.wait_for(lock, interval_, [this] { return stopping_; })) {
+void Ticker::State::run() {
+  std::unique_lock lock(mutex);
+  while (!wake.wait_for(lock, interval, [this] { return stopping; })) {
     lock.unlock();
     try {
       tickOnce();
@@ -47,5 +48,23 @@ void Ticker::run() {
     lock.lock();
   }
 }
+
+Ticker::Ticker(std::chrono::nanoseconds interval) : state_(std::make_unique<State>(interval)) {}
+
+Ticker::~Ticker() {
+  {
+    std::lock_guard lock(state_->mutex);
+    state_->stopping = true;
+  }
+  state_->wake.notify_all();
+  state_->thread.join();
+}
+
+void Ticker::add(std::weak_ptr<TickTarget> target) {
+  std::lock_guard lock(state_->mutex);
+  state_->targets.push_back(std::move(target));
+}
+
+void Ticker::tickOnce() { state_->tickOnce(); }
 
 }  // namespace tallyline::detail

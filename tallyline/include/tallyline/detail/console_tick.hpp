@@ -4,11 +4,7 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
-#include <thread>
-#include <vector>
 
 #include <tallyline/export.hpp>
 
@@ -43,14 +39,10 @@ class TALLYLINE_EXPORT Ticker {
   void tickOnce();
 
  private:
-  void run();
-
-  const std::chrono::nanoseconds interval_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  bool stopping_ = false;
-  std::vector<std::weak_ptr<TickTarget>> targets_;
-  std::thread thread_;  // last: started once everything above is made
+  // The thread and what it shares, in the library, so that no user of a
+  // console compiles <thread>.
+  struct State;
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace tallyline::detail
