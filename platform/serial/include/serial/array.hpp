@@ -82,8 +82,18 @@ class FixedArrayReader : public ArrayReader<R, N> {
     for (std::size_t i = 0; i < N; ++i) a[i] = this->element_.decode(p + i * width);
     return a;
   }
-  std::optional<value_type> tryRead(Input& in) const { return tryReadFixedWidth(*this, in); }
-  Task<value_type> read(Input& in) const { return readFixedWidth(*this, in); }
+  std::optional<value_type> tryRead(Input& in) const {
+    if (in.available() < fixedSize) return std::nullopt;
+    value_type value = decode(in.cursor());
+    in.advance(fixedSize);
+    return value;
+  }
+  Task<value_type> read(Input& in) const {
+    co_await in.demandInput(fixedSize);
+    value_type value = decode(in.cursor());
+    in.advance(fixedSize);
+    co_return value;
+  }
 };
 
 template <class R, std::size_t N>

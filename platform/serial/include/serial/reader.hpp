@@ -52,24 +52,6 @@ concept FixedWidthReader = FastReader<R> && std::default_initializable<typename 
   { r.decode(p) } -> std::same_as<typename R::value_type>;
 } &&(R::fixedSize >= 1);
 
-// tryRead and read of a reader with fixedSize and decode, which its own
-// members hand over to: the bytes are at hand, or awaited, then decoded.
-template <class R>
-std::optional<typename R::value_type> tryReadFixedWidth(const R& r, Input& in) {
-  if (in.available() < R::fixedSize) return std::nullopt;
-  typename R::value_type value = r.decode(in.cursor());
-  in.advance(R::fixedSize);
-  return value;
-}
-
-template <class R>
-Task<typename R::value_type> readFixedWidth(const R& r, Input& in) {
-  co_await in.demandInput(R::fixedSize);
-  typename R::value_type value = r.decode(in.cursor());
-  in.advance(R::fixedSize);
-  co_return value;
-}
-
 // Tries `r` on the current window; on failure the window is left as it was.
 template <FastReader R>
 std::optional<typename R::value_type> attempt(const R& r, Input& in) {

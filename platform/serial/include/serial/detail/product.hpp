@@ -88,8 +88,18 @@ class FixedProductReader : public ProductReader<Access, Rs...> {
     return Access::construct(
         [&](auto i) { return std::get<i>(this->readers_).decode(p + offsets[i]); });
   }
-  std::optional<value_type> tryRead(Input& in) const { return tryReadFixedWidth(*this, in); }
-  Task<value_type> read(Input& in) const { return readFixedWidth(*this, in); }
+  std::optional<value_type> tryRead(Input& in) const {
+    if (in.available() < fixedSize) return std::nullopt;
+    value_type value = decode(in.cursor());
+    in.advance(fixedSize);
+    return value;
+  }
+  Task<value_type> read(Input& in) const {
+    co_await in.demandInput(fixedSize);
+    value_type value = decode(in.cursor());
+    in.advance(fixedSize);
+    co_return value;
+  }
 };
 
 template <class Access, class... Rs>
