@@ -26,6 +26,7 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <retain/shared.hpp>
 #include <serial/serial.hpp>
 
 #include "offsets.hpp"
@@ -84,15 +85,15 @@ void BM_HandEncode(benchmark::State& state) {
   std::size_t k = 0;
   for (auto _ : state) {
     const auto& v = sources.views[k++ % kPlacements];
-    std::shared_ptr<std::byte[]> block = std::make_shared_for_overwrite<std::byte[]>(kBytes);
-    std::byte* p = block.get();
+    const retain::ByteBlock block = retain::ByteBlock::allocate(kBytes);
+    std::byte* p = block.bytes;
     const std::uint64_t count = __builtin_bswap64(kCount);
     std::memcpy(p, &count, 8);
     for (std::size_t i = 0; i < kCount; ++i) {
       const std::uint32_t x = __builtin_bswap32(static_cast<std::uint32_t>(elementAt(v, i)));
       std::memcpy(p + 8 + 4 * i, &x, 4);
     }
-    benchmark::DoNotOptimize(block.get());
+    benchmark::DoNotOptimize(block.bytes);
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kBytes));

@@ -8,9 +8,9 @@
 
 #include <cstddef>
 #include <cstring>
-#include <memory>
 #include <vector>
 
+#include <retain/shared.hpp>
 #include <serial/bytes.hpp>
 
 namespace arraywire_bench {
@@ -26,12 +26,10 @@ inline std::vector<serial::Bytes> placed(std::span<const std::byte> bytes,
   std::vector<serial::Bytes> copies;
   for (std::size_t k = 0; k < count; ++k) {
     const std::size_t shift = k * step % 4096;
-    std::shared_ptr<std::byte[]> block(
-        static_cast<std::byte*>(::operator new[](bytes.size() + shift, std::align_val_t{4096})),
-        [](std::byte* p) { ::operator delete[](p, std::align_val_t{4096}); });
-    std::memcpy(block.get() + shift, bytes.data(), bytes.size());
-    const std::byte* data = block.get() + shift;
-    copies.emplace_back(std::move(block), data, bytes.size());
+    retain::ByteBlock block = retain::ByteBlock::allocate(bytes.size() + shift, 4096);
+    std::byte* data = block.bytes + shift;
+    std::memcpy(data, bytes.data(), bytes.size());
+    copies.emplace_back(std::move(block.keeper), data, bytes.size());
   }
   return copies;
 }

@@ -9,11 +9,11 @@
 
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <variant>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <retain/shared.hpp>
 #include <serial/serial.hpp>
 
 namespace {
@@ -52,9 +52,9 @@ void BM_AllocateAndCopy(benchmark::State& state) {
   const std::vector<std::byte> from(bytes, std::byte{1});
   for (auto _ : state) {
     // Allocated as a builder allocates its output block: shared.
-    std::shared_ptr<std::byte[]> to = std::make_shared_for_overwrite<std::byte[]>(8 + bytes);
-    std::memcpy(to.get() + 8, from.data(), bytes);
-    benchmark::DoNotOptimize(to.get());
+    const retain::ByteBlock to = retain::ByteBlock::allocate(8 + bytes);
+    std::memcpy(to.bytes + 8, from.data(), bytes);
+    benchmark::DoNotOptimize(to.bytes);
     benchmark::ClobberMemory();
   }
 }

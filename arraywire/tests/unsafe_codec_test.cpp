@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <retain/shared.hpp>
 
 #include "chunking.hpp"
 #include "kinds.hpp"
@@ -107,8 +108,11 @@ TEST(UnsafeCodec, AnyNonzeroByteReadsAsTrue) {
 }
 
 TEST(UnsafeCodec, DecodedArrayKeepsItsInputAlive) {
-  auto input = rawEncode(Ints{7, 8, 9});
-  std::weak_ptr<const void> watch = input.owner();
+  auto encoded = std::make_shared<serial::Bytes>(rawEncode(Ints{7, 8, 9}));
+  const std::weak_ptr<serial::Bytes> watch = encoded;
+  const std::byte* bytes = encoded->data();
+  const std::size_t size = encoded->size();
+  serial::Bytes input(retain::Keeper(std::move(encoded)), bytes, size);
   auto result = serial::runGet(arraywire::unsafeGetVector<std::int32_t>(), std::move(input));
   Ints decoded = std::get<serial::Done<Ints>>(std::move(result)).value;
   result = serial::Fail{};
@@ -135,9 +139,10 @@ TEST(UnsafeCodec, ShortRunsAreCopiedLongRunsShared) {
   for (const std::size_t bytes :
        {serial::Builder::kMaxCopySize, serial::Builder::kMaxCopySize + 4}) {
     SCOPED_TRACE(bytes);
-    auto v = vec::fromRange<Ints>(std::vector<std::int32_t>(bytes / 4, 42));
-    const std::byte* memory = v.bytes().data();
-    std::weak_ptr<const void> watch = v.owner();
+    auto elements = std::make_shared<const std::vector<std::int32_t>>(bytes / 4, 42);
+    const std::weak_ptr<const std::vector<std::int32_t>> watch = elements;
+    const auto* memory = reinterpret_cast<const std::byte*>(elements->data());
+    auto v = Ints::unsafeFromBuffer(retain::Keeper(std::move(elements)), memory, bytes / 4);
     serial::Builder out;
     arraywire::unsafePutVector(out, v);
     v = Ints();

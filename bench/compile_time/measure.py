@@ -32,7 +32,7 @@ import time
 HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parent.parent
 LIBRARIES = ["tallyline", "arraywire", "unitwrap", "fieldfold"]
-LAYERS = ["serial", "vec", "generics", "algebra", "functors"]
+LAYERS = ["serial", "vec", "retain", "generics", "algebra", "functors"]
 STANDARD_HEADER = re.compile(r"^\s*#\s*include\s*<([a-z_0-9]+)>", re.MULTILINE)
 CEREAL_HEADER = pathlib.Path("/usr/include/cereal/cereal.hpp")
 

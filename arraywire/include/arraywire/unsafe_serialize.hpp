@@ -17,7 +17,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -26,6 +25,7 @@
 #include <vector>
 
 #include <arraywire/detail/count.hpp>
+#include <retain/shared.hpp>
 #include <serial/builder.hpp>
 #include <serial/bytes.hpp>
 #include <serial/failure.hpp>
@@ -139,9 +139,10 @@ void unsafePutVector(serial::Builder& out, std::vector<A, Allocator>&& v) {
     unsafePutVector(out, std::span<const A>(v));
     return;
   }
-  const auto owner = std::make_shared<const std::vector<A, Allocator>>(std::move(v));
-  const std::span<const std::byte> memory = std::as_bytes(std::span<const A>(*owner));
-  detail::putRaw(out, owner->size(), serial::Bytes(owner, memory.data(), memory.size()));
+  // A moved vector keeps its elements where they are.
+  const std::size_t n = v.size();
+  const std::span<const std::byte> memory = std::as_bytes(std::span<const A>(v));
+  detail::putRaw(out, n, serial::Bytes(retain::Keeper(std::move(v)), memory.data(), memory.size()));
 }
 
 // Reader action for the raw format. The decoded array views its bytes in the

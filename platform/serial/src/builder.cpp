@@ -6,10 +6,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <memory>
 #include <span>
 #include <utility>
 #include <vector>
+
+#include <retain/shared.hpp>
 
 namespace serial {
 
@@ -18,10 +19,10 @@ Builder::~Builder() = default;
 void Builder::carryOpenChunk(std::size_t n) {
   const std::size_t open = used_ - start_;
   if (open > kMaxCarry) return;
-  const bool fresh = !buffer_ && chunks_.empty();
+  const bool fresh = !buffer_.keeper && chunks_.empty();
   const std::size_t capacity = fresh ? n : std::max(kBufferSize, open + n);
-  std::shared_ptr<std::byte[]> buffer = std::make_shared_for_overwrite<std::byte[]>(capacity);
-  if (open > 0) std::memcpy(buffer.get(), buffer_.get() + start_, open);
+  retain::ByteBlock buffer = retain::ByteBlock::allocate(capacity);
+  if (open > 0) std::memcpy(buffer.bytes, buffer_.bytes + start_, open);
   buffer_ = std::move(buffer);
   capacity_ = capacity;
   start_ = 0;
@@ -32,7 +33,7 @@ void Builder::putBytes(std::span<const std::byte> bytes) {
   while (!bytes.empty()) {
     if (available() == 0) newBuffer(1);
     const std::size_t n = std::min(bytes.size(), available());
-    std::memcpy(buffer_.get() + used_, bytes.data(), n);
+    std::memcpy(buffer_.bytes + used_, bytes.data(), n);
     used_ += n;
     bytes = bytes.subspan(n);
   }
@@ -60,14 +61,13 @@ Bytes Builder::toBytes() const {
   const std::vector<Bytes> parts = chunks();
   std::size_t total = 0;
   for (const Bytes& part : parts) total += part.size();
-  std::shared_ptr<std::byte[]> block = std::make_shared_for_overwrite<std::byte[]>(total);
-  std::byte* out = block.get();
+  retain::ByteBlock block = retain::ByteBlock::allocate(total);
+  std::byte* out = block.bytes;
   for (const Bytes& part : parts) {
     std::memcpy(out, part.data(), part.size());
     out += part.size();
   }
-  const std::byte* data = block.get();
-  return Bytes(std::move(block), data, total);
+  return Bytes(std::move(block.keeper), block.bytes, total);
 }
 
 void Builder::closeChunk() {
@@ -78,7 +78,7 @@ void Builder::closeChunk() {
 void Builder::newBuffer(std::size_t atLeast) {
   closeChunk();
   capacity_ = std::max(kBufferSize, atLeast);
-  buffer_ = std::make_shared_for_overwrite<std::byte[]>(capacity_);
+  buffer_ = retain::ByteBlock::allocate(capacity_);
   start_ = used_ = 0;
 }
 

@@ -3,9 +3,10 @@
 
 #include <cstddef>
 #include <cstring>
-#include <memory>
 #include <utility>
 #include <vector>
+
+#include <retain/shared.hpp>
 
 namespace serial {
 
@@ -20,15 +21,14 @@ Bytes detail::join(const std::vector<Bytes>& parts) {
     last = &part;
   }
   if (filled <= 1) return last != nullptr ? *last : Bytes();
-  std::shared_ptr<std::byte[]> block = std::make_shared_for_overwrite<std::byte[]>(total);
-  std::byte* out = block.get();
+  retain::ByteBlock block = retain::ByteBlock::allocate(total);
+  std::byte* out = block.bytes;
   for (const Bytes& part : parts) {
     if (part.empty()) continue;  // an empty part's data() may be null
     std::memcpy(out, part.data(), part.size());
     out += part.size();
   }
-  const std::byte* data = block.get();
-  return Bytes(std::move(block), data, total);
+  return Bytes(std::move(block.keeper), block.bytes, total);
 }
 
 }  // namespace serial

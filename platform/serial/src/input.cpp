@@ -8,11 +8,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <span>
 #include <string>
 #include <utility>
 
+#include <retain/shared.hpp>
 #include <serial/failure.hpp>
 
 namespace serial {
@@ -35,13 +35,13 @@ bool Input::join(std::size_t n) {
     setWindow(popQueued());
     return true;
   }
-  std::shared_ptr<std::byte[]> block = std::make_shared_for_overwrite<std::byte[]>(n);
-  if (have > 0) std::memcpy(block.get(), pos_, have);
+  retain::ByteBlock block = retain::ByteBlock::allocate(n);
+  if (have > 0) std::memcpy(block.bytes, pos_, have);
   std::size_t filled = have;
   while (filled < n) {
     Bytes& next = queued_[head_];
     const std::size_t part = std::min(next.size(), n - filled);
-    std::memcpy(block.get() + filled, next.data(), part);
+    std::memcpy(block.bytes + filled, next.data(), part);
     filled += part;
     if (part == next.size()) {
       popQueued();
@@ -51,8 +51,7 @@ bool Input::join(std::size_t n) {
     }
   }
   pos_ = end_;
-  const std::byte* data = block.get();
-  setWindow(Bytes(std::move(block), data, n));
+  setWindow(Bytes(std::move(block.keeper), block.bytes, n));
   windowStart_ -= have;  // the joined block starts with the window's unread bytes
   return true;
 }
@@ -90,10 +89,10 @@ void Input::feed(Bytes chunk) {
 bool Input::extendCopy(std::span<const std::byte> bytes) {
   if (head_ == queued_.size() || copyCapacity_ - copyUsed_ < bytes.size()) return false;
   Bytes& last = queued_.back();
-  const std::byte* at = copyBlock_.get() + copyUsed_;
-  if (last.owner().get() != copyBlock_.get() || last.data() + last.size() != at) return false;
+  const std::byte* at = copyBlock_.bytes + copyUsed_;
+  if (last.owner() != copyBlock_.keeper || last.data() + last.size() != at) return false;
   copyIn(bytes);
-  last = Bytes(copyBlock_, last.data(), last.size() + bytes.size());
+  last = Bytes(copyBlock_.keeper, last.data(), last.size() + bytes.size());
   return true;
 }
 
@@ -104,18 +103,18 @@ void Input::copySmallTail() {
   if (copyCapacity_ - copyUsed_ < total) {
     copyCapacity_ = std::clamp(copiedBytes_, kMinCopyBlock, kMaxCopyBlock);
     copyCapacity_ = std::max(copyCapacity_, total);
-    copyBlock_ = std::make_shared_for_overwrite<std::byte[]>(copyCapacity_);
+    copyBlock_ = retain::ByteBlock::allocate(copyCapacity_);
     copyUsed_ = 0;
   }
-  const std::byte* start = copyBlock_.get() + copyUsed_;
+  const std::byte* start = copyBlock_.bytes + copyUsed_;
   for (auto it = first; it != queued_.end(); ++it) copyIn(it->span());
   queued_.erase(first, queued_.end());
-  queued_.push_back(Bytes(copyBlock_, start, total));
+  queued_.push_back(Bytes(copyBlock_.keeper, start, total));
   smallTail_ = 0;
 }
 
 void Input::copyIn(std::span<const std::byte> bytes) {
-  std::memcpy(copyBlock_.get() + copyUsed_, bytes.data(), bytes.size());
+  std::memcpy(copyBlock_.bytes + copyUsed_, bytes.data(), bytes.size());
   copyUsed_ += bytes.size();
   copiedBytes_ += bytes.size();
 }

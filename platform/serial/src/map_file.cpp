@@ -10,9 +10,11 @@
 #include <cerrno>
 #include <cstddef>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <system_error>
+#include <utility>
+
+#include <retain/shared.hpp>
 
 namespace serial {
 
@@ -38,6 +40,22 @@ class Descriptor {
 
  private:
   int fd_;
+};
+
+// A file's mapped pages, unmapped when the last slice of them goes.
+class Mapping {
+ public:
+  Mapping(void* address, std::size_t size) noexcept : address_(address), size_(size) {}
+  Mapping(Mapping&& other) noexcept
+      : address_(std::exchange(other.address_, nullptr)), size_(other.size_) {}
+  Mapping& operator=(Mapping&&) = delete;
+  ~Mapping() {
+    if (address_ != nullptr) ::munmap(address_, size_);
+  }
+
+ private:
+  void* address_;
+  std::size_t size_;
 };
 
 }  // namespace
@@ -74,10 +92,9 @@ Bytes detail::mapFile(const std::filesystem::path& path) {
 
   void* address = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, file.get(), 0);
   if (address == MAP_FAILED) failWithErrno("cannot map", path);
-  // Should the control block fail to allocate, the deleter still unmaps.
-  std::shared_ptr<const void> mapping(
-      address, [size](const void* p) { ::munmap(const_cast<void*>(p), size); });
-  return Bytes(std::move(mapping), static_cast<const std::byte*>(address), size);
+  // Should the Keeper fail to allocate, the mapping still unmaps.
+  Mapping mapping(address, size);
+  return Bytes(retain::Keeper(std::move(mapping)), static_cast<const std::byte*>(address), size);
 }
 
 }  // namespace serial

@@ -9,13 +9,14 @@
 #include <fstream>
 #include <ios>
 #include <istream>
-#include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
+
+#include <retain/shared.hpp>
 
 namespace serial {
 
@@ -76,11 +77,10 @@ void detail::startReading(std::istream& in, std::size_t chunkSize) {
 }
 
 Bytes detail::readChunk(std::istream& in, std::size_t chunkSize) {
-  std::shared_ptr<std::byte[]> block = std::make_shared_for_overwrite<std::byte[]>(chunkSize);
-  const std::size_t got = readUpTo(in, block.get(), chunkSize);
+  retain::ByteBlock block = retain::ByteBlock::allocate(chunkSize);
+  const std::size_t got = readUpTo(in, block.bytes, chunkSize);
   if (got == 0) return {};
-  const std::byte* data = block.get();
-  return Bytes(std::move(block), data, got);
+  return Bytes(std::move(block.keeper), block.bytes, got);
 }
 
 void writeTo(std::ostream& os, const Builder& out) {

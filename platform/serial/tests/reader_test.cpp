@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <retain/shared.hpp>
 
 namespace {
 
@@ -99,8 +100,10 @@ TEST(Reader, RestIncludesInputHandedInButNotRead) {
 
 // Dropping a suspended read frees everything it held.
 TEST(Reader, AbandonedPartialReleasesItsInput) {
-  auto chunk = bytesOf({1, 2, 3});
-  std::weak_ptr<const void> watch = chunk.owner();
+  auto block = std::make_shared<serial::Bytes>(bytesOf({1, 2, 3}));
+  const std::weak_ptr<serial::Bytes> watch = block;
+  const serial::Bytes view = *block;
+  serial::Bytes chunk(retain::Keeper(std::move(block)), view.data(), view.size());
   {
     auto result = serial::runGetPartial(serial::get<std::int64_t>(), std::move(chunk));
     ASSERT_TRUE(std::holds_alternative<serial::Partial<std::int64_t>>(result));

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <retain/shared.hpp>
 
 namespace {
 
@@ -159,7 +160,8 @@ TEST(StorableRange, CustomLayoutsReadByValue) {
   // Any nonzero byte of a stored bool reads as true.
   const auto raw = std::make_shared<const std::array<std::byte, 3>>(
       std::array{std::byte{0}, std::byte{7}, std::byte{1}});
-  const auto flags = vec::storable::Vector<bool>::unsafeFromBuffer(raw, raw->data(), 3);
+  const auto flags =
+      vec::storable::Vector<bool>::unsafeFromBuffer(retain::Keeper(raw), raw->data(), 3);
   EXPECT_TRUE(std::ranges::equal(flags, std::vector<bool>{false, true, true}));
 }
 
@@ -169,14 +171,15 @@ TEST(StorableRange, ForeignMemoryIsViewedWhenAlignedElseCopied) {
   const std::vector<std::int64_t> values{-1, 2, 1LL << 40};
   std::shared_ptr<std::byte[]> block(new std::byte[8 + values.size() * 8]);
   std::memcpy(block.get(), values.data(), values.size() * 8);
-  const auto viewed = Storable::unsafeFromBuffer(block, block.get(), values.size());
+  const auto viewed = Storable::unsafeFromBuffer(retain::Keeper(block), block.get(), values.size());
   EXPECT_EQ(viewed.data(), reinterpret_cast<const std::int64_t*>(block.get()));
   EXPECT_TRUE(std::ranges::equal(viewed, values));
 
   std::memcpy(block.get() + 1, values.data(), values.size() * 8);
-  const auto copied = Storable::unsafeFromBuffer(block, block.get() + 1, values.size());
+  const retain::Keeper keeper(block);
+  const auto copied = Storable::unsafeFromBuffer(keeper, block.get() + 1, values.size());
   EXPECT_EQ(reinterpret_cast<std::uintptr_t>(copied.data()) % alignof(std::int64_t), 0u);
-  EXPECT_NE(copied.owner().get(), static_cast<const void*>(block.get()));
+  EXPECT_NE(copied.owner(), keeper);
   EXPECT_TRUE(std::ranges::equal(copied, values));
 }
 

@@ -8,7 +8,7 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -22,8 +22,8 @@ class Segments {
   Segments& operator=(const Segments&) = delete;
   ~Segments() {
     for (Block& block : blocks_) {
-      std::destroy_n(block.data, block.used);
-      std::allocator<T>().deallocate(block.data, block.capacity);
+      for (std::size_t i = 0; i < block.used; ++i) block.data[i].~T();
+      deallocate(block.data);
     }
   }
 
@@ -32,7 +32,7 @@ class Segments {
   void push(T x) {
     if (blocks_.empty() || blocks_.back().used == blocks_.back().capacity) addBlock();
     Block& block = blocks_.back();
-    std::construct_at(block.data + block.used, std::move(x));
+    ::new (static_cast<void*>(block.data + block.used)) T(std::move(x));
     ++block.used;
     ++size_;
   }
@@ -64,13 +64,19 @@ class Segments {
     constexpr std::size_t perMax = kMaxBlockBytes / sizeof(T);
     constexpr std::size_t most = perMax > least ? perMax : least;
     const std::size_t capacity = size_ < least ? least : size_ > most ? most : size_;
-    T* const data = std::allocator<T>().allocate(capacity);
+    // No overflow: a block holds at most kMaxBlockBytes, or one element.
+    T* const data =
+        static_cast<T*>(::operator new (capacity * sizeof(T), std::align_val_t{alignof(T)}));
     try {
       blocks_.push_back(Block{data, capacity, 0});
     } catch (...) {
-      std::allocator<T>().deallocate(data, capacity);
+      deallocate(data);
       throw;
     }
+  }
+
+  static void deallocate(T* data) noexcept {
+    ::operator delete (data, std::align_val_t{alignof(T)});
   }
 
   std::vector<Block> blocks_;

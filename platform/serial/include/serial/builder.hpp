@@ -8,10 +8,10 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <span>
 #include <vector>
 
+#include <retain/shared.hpp>
 #include <serial/bytes.hpp>
 
 namespace serial {
@@ -38,7 +38,7 @@ class Builder {
   // `advance`. A unit written this way is never split across buffers.
   std::byte* reserve(std::size_t n) {
     if (capacity_ - used_ < n) newBuffer(n);
-    return buffer_.get() + used_;
+    return buffer_.bytes + used_;
   }
   void advance(std::size_t n) noexcept { used_ += n; }
 
@@ -71,7 +71,7 @@ class Builder {
   Bytes toBytes() const;
 
  private:
-  Bytes openChunk() const { return Bytes(buffer_, buffer_.get() + start_, used_ - start_); }
+  Bytes openChunk() const { return Bytes(buffer_.keeper, buffer_.bytes + start_, used_ - start_); }
 
   // Ends the current chunk; later writes start a new one in the same buffer.
   void closeChunk();
@@ -80,7 +80,7 @@ class Builder {
   void carryOpenChunk(std::size_t n);
 
   std::vector<Bytes> chunks_;
-  std::shared_ptr<std::byte[]> buffer_;
+  retain::ByteBlock buffer_;
   std::size_t capacity_ = 0;
   std::size_t start_ = 0;  // first byte of the open chunk
   std::size_t used_ = 0;

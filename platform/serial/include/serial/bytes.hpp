@@ -9,10 +9,11 @@
 
 #include <cstddef>
 #include <cstring>
-#include <memory>
 #include <span>
 #include <string_view>
 #include <utility>
+
+#include <retain/shared.hpp>
 
 namespace serial {
 
@@ -28,17 +29,17 @@ class Bytes {
  public:
   Bytes() = default;
 
-  // Views `size` bytes at `data`, kept alive by `owner`.
-  Bytes(std::shared_ptr<const void> owner, const std::byte* data, std::size_t size)
+  // Views `size` bytes at `data`, kept alive by `owner`: anything that
+  // holds the memory, made a retain::Keeper.
+  Bytes(retain::Keeper owner, const std::byte* data, std::size_t size)
       : owner_(std::move(owner)), data_(data), size_(size) {}
 
   // A new block holding a copy of `bytes`.
   static Bytes copy(std::span<const std::byte> bytes) {
     if (bytes.empty()) return {};
-    std::shared_ptr<std::byte[]> block = std::make_shared_for_overwrite<std::byte[]>(bytes.size());
-    std::memcpy(block.get(), bytes.data(), bytes.size());
-    const std::byte* data = block.get();
-    return Bytes(std::move(block), data, bytes.size());
+    retain::ByteBlock block = retain::ByteBlock::allocate(bytes.size());
+    std::memcpy(block.bytes, bytes.data(), bytes.size());
+    return Bytes(std::move(block.keeper), block.bytes, bytes.size());
   }
   static Bytes copy(std::string_view text) { return copy(std::as_bytes(std::span(text))); }
 
@@ -59,9 +60,10 @@ class Bytes {
   std::size_t size() const noexcept { return size_; }
   bool empty() const noexcept { return size_ == 0; }
   std::span<const std::byte> span() const noexcept { return {data_, size_}; }
-  const std::shared_ptr<const void>& owner() const noexcept { return owner_; }
+  // Whoever keeps the bytes alive.
+  const retain::Keeper& owner() const noexcept { return owner_; }
   // Hands the ownership over to the caller, leaving this view without owner.
-  std::shared_ptr<const void> releaseOwner() && noexcept { return std::move(owner_); }
+  retain::Keeper releaseOwner() && noexcept { return std::move(owner_); }
 
   // The `count` bytes from `offset` on, sharing this block. Precondition:
   // offset + count <= size().
@@ -74,7 +76,7 @@ class Bytes {
   }
 
  private:
-  std::shared_ptr<const void> owner_;
+  retain::Keeper owner_;
   const std::byte* data_ = nullptr;
   std::size_t size_ = 0;
 };

@@ -17,11 +17,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <memory>
 #include <span>
 #include <utility>
 #include <vector>
 
+#include <retain/shared.hpp>
 #include <serial/bytes.hpp>
 
 namespace serial {
@@ -181,7 +181,7 @@ class Input {
   std::vector<Bytes> queued_;
   std::size_t head_ = 0;
   std::size_t queuedBytes_ = 0;
-  std::shared_ptr<std::byte[]> copyBlock_;
+  retain::ByteBlock copyBlock_;
   std::size_t copyCapacity_ = 0;
   std::size_t copyUsed_ = 0;
   std::size_t copiedBytes_ = 0;

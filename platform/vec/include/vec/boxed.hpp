@@ -11,12 +11,13 @@
 #include <concepts>
 #include <cstddef>
 #include <initializer_list>
-#include <memory>
+#include <new>
 #include <optional>
 #include <span>
 #include <utility>
 #include <vector>
 
+#include <retain/shared.hpp>
 #include <vec/generic.hpp>
 #include <vec/range.hpp>
 
@@ -33,22 +34,22 @@ template <class A>
 class Slots {
  public:
   // n slots, none written: each one's flag says when it is.
-  static std::shared_ptr<Slots> unwritten(std::size_t n) {
-    auto slots = std::make_shared<Slots>(n);
-    slots->written_ = std::make_unique<bool[]>(n);
+  static retain::Shared<Slots> unwritten(std::size_t n) {
+    auto slots = retain::Shared<Slots>::make(n);
+    slots->written_.assign(n, false);
     return slots;
   }
   // n slots holding f(0), ..., f(n - 1), called in index order; none is
   // left behind when f throws.
   template <class F>
-  static std::shared_ptr<Slots> generated(std::size_t n, F& f) {
-    auto slots = std::make_shared<Slots>(n);
+  static retain::Shared<Slots> generated(std::size_t n, F& f) {
+    auto slots = retain::Shared<Slots>::make(n);
     A* const data = slots->data_;
     // Counted in a local, kept in a register, and told the block only if f
     // throws.
     std::size_t built = 0;
     try {
-      for (; built < n; ++built) std::construct_at(data + built, f(built));
+      for (; built < n; ++built) ::new (static_cast<void*>(data + built)) A(f(built));
     } catch (...) {
       slots->built_ = built;
       throw;
@@ -57,18 +58,18 @@ class Slots {
     return slots;
   }
 
-  explicit Slots(std::size_t n) : data_(std::allocator<A>().allocate(n)), size_(n) {}
+  explicit Slots(std::size_t n) : data_(allocate(n)), size_(n) {}
   Slots(const Slots&) = delete;
   Slots& operator=(const Slots&) = delete;
   ~Slots() {
-    if (written_ == nullptr) {
-      std::destroy_n(data_, built_);
+    if (written_.empty()) {
+      for (std::size_t i = 0; i < built_; ++i) data_[i].~A();
     } else {
       for (std::size_t i = 0; i < size_; ++i) {
-        if (written_[i]) std::destroy_at(data_ + i);
+        if (written_[i]) data_[i].~A();
       }
     }
-    std::allocator<A>().deallocate(data_, size_);
+    ::operator delete (data_, std::align_val_t{alignof(A)});
   }
 
   A* data() const noexcept { return data_; }
@@ -83,17 +84,23 @@ class Slots {
       data_[i] = std::move(x);
       return;
     }
-    std::construct_at(data_ + i, std::move(x));
+    ::new (static_cast<void*>(data_ + i)) A(std::move(x));
     written_[i] = true;
     ++built_;
   }
 
  private:
+  // Room for n elements, not constructed.
+  static A* allocate(std::size_t n) {
+    if (n > static_cast<std::size_t>(-1) / sizeof(A)) throw std::bad_array_new_length();
+    return static_cast<A*>(::operator new (n * sizeof(A), std::align_val_t{alignof(A)}));
+  }
+
   A* data_;
   std::size_t size_;
   std::size_t built_ = 0;  // slots holding an element
-  // Null for a block built whole; else whether each slot has been written.
-  std::unique_ptr<bool[]> written_;
+  // Empty for a block built whole; else whether each slot has been written.
+  std::vector<bool> written_;
 };
 
 }  // namespace detail
@@ -132,14 +139,14 @@ class MVector {
  private:
   friend class Vector<A>;
   MVector() = default;
-  MVector(std::shared_ptr<detail::Slots<A>> slots, A* first, std::size_t length)
+  MVector(retain::Shared<detail::Slots<A>> slots, A* first, std::size_t length)
       : slots_(std::move(slots)), first_(first), length_(length) {}
 
   std::size_t firstSlot() const noexcept {
     return first_ == nullptr ? 0 : static_cast<std::size_t>(first_ - slots_->data());
   }
 
-  std::shared_ptr<detail::Slots<A>> slots_;
+  retain::Shared<detail::Slots<A>> slots_;
   A* first_ = nullptr;
   std::size_t length_ = 0;
 };
@@ -186,8 +193,7 @@ class Vector : public vec::detail::RangeInterface<Vector<A>> {
   friend bool operator==(const Vector& a, const Vector& b) { return equal(a, b); }
 
  private:
-  explicit Vector(Mutable m)
-      : m_(std::move(m)), complete_(m_.slots_ == nullptr || m_.slots_->complete()) {}
+  explicit Vector(Mutable m) : m_(std::move(m)), complete_(!m_.slots_ || m_.slots_->complete()) {}
   Vector(Mutable m, bool complete) : m_(std::move(m)), complete_(complete) {}
 
   Mutable m_;

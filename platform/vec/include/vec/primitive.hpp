@@ -14,11 +14,11 @@
 #include <cstddef>
 #include <cstring>
 #include <initializer_list>
-#include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include <retain/shared.hpp>
 #include <vec/generic.hpp>
 #include <vec/range.hpp>
 
@@ -82,14 +82,14 @@ class MVector {
   // A block of n elements, after checkLength.
   static MVector basicUnsafeNew(std::size_t n) {
     checkLength(n);
-    return MVector(std::shared_ptr<std::byte[]>(new std::byte[n * kElementSize]), 0, n);
+    return MVector(retain::ByteBlock::allocate(n * kElementSize), 0, n);
   }
   std::size_t basicLength() const noexcept { return length_; }
   void basicUnsafeWrite(std::size_t i, const A& x) noexcept {
-    PrimImpl<A>::writeByteArray(block_.get(), first_ + i, x);
+    PrimImpl<A>::writeByteArray(block_.bytes, first_ + i, x);
   }
   A basicUnsafeRead(std::size_t i) const noexcept {
-    return PrimImpl<A>::indexByteArray(block_.get(), first_ + i);
+    return PrimImpl<A>::indexByteArray(block_.bytes, first_ + i);
   }
   MVector basicUnsafeSlice(std::size_t i, std::size_t n) const {
     return MVector(block_, first_ + i, n);
@@ -98,10 +98,10 @@ class MVector {
  private:
   friend class Vector<A>;
   MVector() = default;
-  MVector(std::shared_ptr<std::byte[]> block, std::size_t first, std::size_t length)
+  MVector(retain::ByteBlock block, std::size_t first, std::size_t length)
       : block_(std::move(block)), first_(first), length_(length) {}
 
-  std::shared_ptr<std::byte[]> block_;
+  retain::ByteBlock block_;
   std::size_t first_ = 0;
   std::size_t length_ = 0;
 };
@@ -132,7 +132,7 @@ class Vector : public detail::RangeInterface<Vector<A>> {
   std::size_t firstElement() const noexcept { return m_.first_; }
   // The first element, viewed in place.
   const A* data() const noexcept requires PrimInPlace<A> {
-    return reinterpret_cast<const A*>(m_.block_.get()) + m_.first_;
+    return reinterpret_cast<const A*>(m_.block_.bytes) + m_.first_;
   }
 
   friend bool operator==(const Vector& a, const Vector& b) { return equal(a, b); }

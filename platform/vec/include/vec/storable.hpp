@@ -15,13 +15,12 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
-#include <memory>
-#include <new>
 #include <span>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include <retain/shared.hpp>
 #include <vec/generic.hpp>
 #include <vec/range.hpp>
 
@@ -106,10 +105,8 @@ class MVector {
   // checkLength.
   static MVector basicUnsafeNew(std::size_t n) {
     checkLength(n);
-    void* block = ::operator new (n* kElementSize, std::align_val_t{kAlignment});
-    std::shared_ptr<void> owner(
-        block, [](void* p) { ::operator delete (p, std::align_val_t{kAlignment}); });
-    return MVector(std::move(owner), static_cast<std::byte*>(block), n);
+    retain::ByteBlock block = retain::ByteBlock::allocate(n * kElementSize, kAlignment);
+    return MVector(std::move(block.keeper), block.bytes, n);
   }
   std::size_t basicLength() const noexcept { return length_; }
   void basicUnsafeWrite(std::size_t i, const A& x) noexcept {
@@ -126,10 +123,10 @@ class MVector {
 
  private:
   friend class Vector<A>;
-  MVector(std::shared_ptr<void> owner, std::byte* address, std::size_t length)
+  MVector(retain::Keeper owner, std::byte* address, std::size_t length)
       : owner_(std::move(owner)), address_(address), length_(length) {}
 
-  std::shared_ptr<void> owner_;
+  retain::Keeper owner_;
   std::byte* address_ = nullptr;
   std::size_t length_ = 0;
 };
@@ -155,7 +152,7 @@ class Vector : public detail::RangeInterface<Vector<A>> {
   // memory must not change while the array lives. Memory that is not aligned
   // for A is copied into a block of its own instead, so that the storage is
   // always aligned.
-  static Vector unsafeFromBuffer(std::shared_ptr<const void> owner, const std::byte* address,
+  static Vector unsafeFromBuffer(retain::Keeper owner, const std::byte* address,
                                  std::size_t length) {
     if (reinterpret_cast<std::uintptr_t>(address) % StorableImpl<A>::alignment != 0) {
       Mutable copy = Mutable::basicUnsafeNew(length);
@@ -182,15 +179,15 @@ class Vector : public detail::RangeInterface<Vector<A>> {
     return reinterpret_cast<const A*>(address_);
   }
   // Whoever keeps the memory alive.
-  const std::shared_ptr<const void>& owner() const noexcept { return owner_; }
+  const retain::Keeper& owner() const noexcept { return owner_; }
 
   friend bool operator==(const Vector& a, const Vector& b) { return equal(a, b); }
 
  private:
-  Vector(std::shared_ptr<const void> owner, const std::byte* address, std::size_t length)
+  Vector(retain::Keeper owner, const std::byte* address, std::size_t length)
       : owner_(std::move(owner)), address_(address), length_(length) {}
 
-  std::shared_ptr<const void> owner_;
+  retain::Keeper owner_;
   const std::byte* address_ = nullptr;
   std::size_t length_ = 0;
 };
