@@ -82,12 +82,7 @@ class FixedArrayReader : public ArrayReader<R, N> {
     for (std::size_t i = 0; i < N; ++i) a[i] = this->element_.decode(p + i * width);
     return a;
   }
-  std::optional<value_type> tryRead(Input& in) const {
-    if (in.available() < fixedSize) return std::nullopt;
-    value_type value = decode(in.cursor());
-    in.advance(fixedSize);
-    return value;
-  }
+  std::optional<value_type> tryRead(Input& in) const { return tryReadFixed(*this, in); }
   Task<value_type> read(Input& in) const {
     co_await in.demandInput(fixedSize);
     value_type value = decode(in.cursor());

@@ -87,6 +87,17 @@ auto read(Input& in, R r) {
 
 namespace detail {
 
+// The tryRead of a reader of `fixedSize`-byte values with `decode`: the
+// value, when the window holds its bytes. (Each such reader keeps a read
+// coroutine of its own.)
+template <class R>
+std::optional<typename R::value_type> tryReadFixed(const R& reader, Input& in) {
+  if (in.available() < R::fixedSize) return std::nullopt;
+  std::optional<typename R::value_type> value(reader.decode(in.cursor()));
+  in.advance(R::fixedSize);
+  return value;
+}
+
 template <Reader R>
 class Labelled {
  public:

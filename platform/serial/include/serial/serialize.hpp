@@ -124,12 +124,7 @@ struct BigEndianReader {
   static constexpr std::size_t fixedSize = sizeof(T);
 
   T decode(const std::byte* p) const noexcept { return decodeBigEndian<T>(p); }
-  std::optional<T> tryRead(Input& in) const noexcept {
-    if (in.available() < fixedSize) return std::nullopt;
-    const T value = decode(in.cursor());
-    in.advance(fixedSize);
-    return value;
-  }
+  std::optional<T> tryRead(Input& in) const noexcept { return tryReadFixed(*this, in); }
   Task<T> read(Input& in) const {
     co_await in.demandInput(fixedSize);
     const T value = decode(in.cursor());

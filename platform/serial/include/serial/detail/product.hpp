@@ -88,12 +88,7 @@ class FixedProductReader : public ProductReader<Access, Rs...> {
     return Access::construct(
         [&](auto i) { return std::get<i>(this->readers_).decode(p + offsets[i]); });
   }
-  std::optional<value_type> tryRead(Input& in) const {
-    if (in.available() < fixedSize) return std::nullopt;
-    value_type value = decode(in.cursor());
-    in.advance(fixedSize);
-    return value;
-  }
+  std::optional<value_type> tryRead(Input& in) const { return tryReadFixed(*this, in); }
   Task<value_type> read(Input& in) const {
     co_await in.demandInput(fixedSize);
     value_type value = decode(in.cursor());
