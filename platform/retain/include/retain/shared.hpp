@@ -17,6 +17,11 @@
 #include <type_traits>
 #include <utility>
 
+#if __has_include(<sys/single_threaded.h>)
+#include <sys/single_threaded.h>
+#define RETAIN_KNOWS_SINGLE_THREADED 1
+#endif
+
 namespace retain {
 
 namespace detail {
@@ -28,16 +33,33 @@ struct Header {
   void (*destroy)(Header*) noexcept;
 };
 
+// Whether the process has never started a second thread (glibc says so,
+// and stops saying so before a second thread starts), so that counting
+// need not be atomic: as std::shared_ptr counts in libstdc++.
+inline bool singleThreaded() noexcept {
+#ifdef RETAIN_KNOWS_SINGLE_THREADED
+  return __libc_single_threaded != 0;
+#else
+  return false;
+#endif
+}
+
 // GCC's and Clang's atomic builtins rather than std::atomic, which would
 // bring <atomic> into every user of the layers.
 inline void acquire(Header* header) noexcept {
-  if (header != nullptr) __atomic_fetch_add(&header->count, 1, __ATOMIC_RELAXED);
+  if (header == nullptr) return;
+  if (singleThreaded()) {
+    ++header->count;
+  } else {
+    __atomic_fetch_add(&header->count, 1, __ATOMIC_RELAXED);
+  }
 }
 
 inline void release(Header* header) noexcept {
-  if (header != nullptr && __atomic_sub_fetch(&header->count, 1, __ATOMIC_ACQ_REL) == 0) {
-    header->destroy(header);
-  }
+  if (header == nullptr) return;
+  const std::size_t left =
+      singleThreaded() ? --header->count : __atomic_sub_fetch(&header->count, 1, __ATOMIC_ACQ_REL);
+  if (left == 0) header->destroy(header);
 }
 
 // A counted reference to a shared allocation: what every handle holds.
