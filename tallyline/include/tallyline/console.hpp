@@ -15,7 +15,6 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
-#include <ranges>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -89,7 +88,7 @@ class Console {
   // A range whose iteration counts its elements on a new bar of this console
   // (see TrackedRange): defStyle for a range with a size, a spinner for one
   // without, unless a style is given.
-  template <std::ranges::input_range R, class S = std::monostate>
+  template <detail::InputRange R, class S = std::monostate>
   TrackedRange<R, S> track(R&& range,
                            std::type_identity_t<Style<S>> style = detail::trackStyle<R, S>(),
                            double refreshRate = 10) const {
