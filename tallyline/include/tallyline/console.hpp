@@ -14,7 +14,6 @@
 #include <concepts>
 #include <functional>
 #include <iosfwd>
-#include <memory>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -23,6 +22,7 @@
 #include <tallyline/default_style.hpp>
 #include <tallyline/detail/console_core.hpp>
 #include <tallyline/detail/console_tick.hpp>
+#include <tallyline/detail/shared_ref.hpp>
 #include <tallyline/detail/system_seam.hpp>
 #include <tallyline/handle.hpp>
 #include <tallyline/records.hpp>
@@ -111,7 +111,7 @@ class Console {
   void suspend(F&& f) const {
     using Function = std::remove_reference_t<F>;
     core_->suspend([](void* fn) { std::invoke(*static_cast<Function*>(fn)); },
-                   const_cast<void*>(static_cast<const void*>(std::addressof(f))));
+                   const_cast<void*>(static_cast<const void*>(__builtin_addressof(f))));
   }
 
   // Whether the bars are drawn in place (the stream is a terminal, and TERM
@@ -125,15 +125,15 @@ class Console {
   friend struct detail::ConsoleAccess;
 
   Console(const detail::System& system, std::ostream& stream, ConsoleOptions options)
-      : core_(std::make_shared<detail::ConsoleCore>(stream, system, options.honourEnvironment,
-                                                    options.plainLineInterval)) {
+      : core_(new detail::ConsoleCore(stream, system, options.honourEnvironment,
+                                      options.plainLineInterval)) {
     if (options.tickInterval > std::chrono::nanoseconds::zero()) {
-      ticker_ = std::make_shared<detail::Ticker>(options.tickInterval);
+      ticker_ = detail::SharedRef<detail::Ticker>(new detail::Ticker(options.tickInterval));
     }
   }
 
-  std::shared_ptr<detail::ConsoleCore> core_;
-  std::shared_ptr<detail::Ticker> ticker_;  // null without a tick
+  detail::SharedRef<detail::ConsoleCore> core_;
+  detail::SharedRef<detail::Ticker> ticker_;  // empty without a tick
 };
 
 namespace detail {

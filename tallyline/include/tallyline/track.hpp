@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <iterator>
-#include <memory>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -113,7 +112,7 @@ class TrackedRange {
  private:
   static Stored store(R&& range) {
     if constexpr (kBorrowed) {
-      return std::addressof(range);
+      return __builtin_addressof(range);
     } else {
       return Stored(std::move(range));
     }
