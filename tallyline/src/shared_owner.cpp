@@ -1,16 +1,15 @@
+// Shared ownership through a std::shared_ptr held in place.
+#include <tallyline/detail/shared_ref.hpp>
+
 #include <memory>
 #include <new>
 #include <utility>
-
-#include <tallyline/detail/shared_ref.hpp>
 
 #include "shared_owner.hpp"
 
 namespace tallyline::detail {
 
-using Pointer = std::shared_ptr<Shareable>;
-static_assert(sizeof(Pointer) <= sizeof(SharedOwner) - sizeof(Shareable*));
-static_assert(alignof(Pointer) <= alignof(void*));
+using Pointer = SharedOwnerAccess::Pointer;
 
 Shareable::~Shareable() = default;
 

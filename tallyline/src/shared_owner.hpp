@@ -2,17 +2,22 @@
 #pragma once
 
 #include <memory>
+#include <new>
 
 #include <tallyline/detail/shared_ref.hpp>
 
 namespace tallyline::detail {
 
 struct SharedOwnerAccess {
-  static std::shared_ptr<Shareable>& pointer(SharedOwner& owner) noexcept {
-    return *std::launder(reinterpret_cast<std::shared_ptr<Shareable>*>(owner.owner_));
+  using Pointer = std::shared_ptr<Shareable>;
+  static_assert(sizeof(Pointer) <= sizeof(SharedOwner::owner_));
+  static_assert(alignof(Pointer) <= alignof(SharedOwner));
+
+  static Pointer& pointer(SharedOwner& owner) noexcept {
+    return *std::launder(reinterpret_cast<Pointer*>(owner.owner_));
   }
-  static const std::shared_ptr<Shareable>& pointer(const SharedOwner& owner) noexcept {
-    return *std::launder(reinterpret_cast<const std::shared_ptr<Shareable>*>(owner.owner_));
+  static const Pointer& pointer(const SharedOwner& owner) noexcept {
+    return *std::launder(reinterpret_cast<const Pointer*>(owner.owner_));
   }
 };
 
