@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "shared_owner.hpp"
 
 namespace tallyline::detail {
 
@@ -20,21 +23,21 @@ struct Ticker::State {
   std::mutex mutex;
   std::condition_variable wake;
   bool stopping = false;
-  std::vector<std::weak_ptr<TickTarget>> targets;
-  std::thread thread;  // last: started once everything above is made
+  std::vector<std::weak_ptr<Shareable>> targets;  // each a TickTarget
+  std::thread thread;                             // last: started once everything above is made
 };
 
 void Ticker::State::tickOnce() {
-  std::vector<std::shared_ptr<TickTarget>> live;
+  std::vector<std::shared_ptr<Shareable>> live;
   {
     std::lock_guard lock(mutex);
-    std::erase_if(targets, [](const std::weak_ptr<TickTarget>& t) { return t.expired(); });
-    for (const std::weak_ptr<TickTarget>& target : targets) {
-      if (std::shared_ptr<TickTarget> bar = target.lock()) live.push_back(std::move(bar));
+    std::erase_if(targets, [](const std::weak_ptr<Shareable>& t) { return t.expired(); });
+    for (const std::weak_ptr<Shareable>& target : targets) {
+      if (std::shared_ptr<Shareable> bar = target.lock()) live.push_back(std::move(bar));
     }
   }
   // Without the ticker's lock: a bar takes its own, then the console's.
-  for (const std::shared_ptr<TickTarget>& bar : live) bar->tick();
+  for (const std::shared_ptr<Shareable>& bar : live) static_cast<TickTarget&>(*bar).tick();
 }
 
 void Ticker::State::run() {
@@ -49,7 +52,7 @@ void Ticker::State::run() {
   }
 }
 
-Ticker::Ticker(std::chrono::nanoseconds interval) : state_(std::make_unique<State>(interval)) {}
+Ticker::Ticker(std::chrono::nanoseconds interval) : state_(new State(interval)) {}
 
 Ticker::~Ticker() {
   {
@@ -58,11 +61,12 @@ Ticker::~Ticker() {
   }
   state_->wake.notify_all();
   state_->thread.join();
+  delete state_;
 }
 
-void Ticker::add(std::weak_ptr<TickTarget> target) {
+void Ticker::add(const SharedOwner& target) {
   std::lock_guard lock(state_->mutex);
-  state_->targets.push_back(std::move(target));
+  state_->targets.emplace_back(SharedOwnerAccess::pointer(target));
 }
 
 void Ticker::tickOnce() { state_->tickOnce(); }

@@ -14,8 +14,6 @@
 #include <concepts>
 #include <functional>
 #include <iosfwd>
-#include <memory>
-#include <ranges>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -24,6 +22,7 @@
 #include <tallyline/default_style.hpp>
 #include <tallyline/detail/console_core.hpp>
 #include <tallyline/detail/console_tick.hpp>
+#include <tallyline/detail/shared_ref.hpp>
 #include <tallyline/detail/system_seam.hpp>
 #include <tallyline/handle.hpp>
 #include <tallyline/records.hpp>
@@ -89,7 +88,7 @@ class Console {
   // A range whose iteration counts its elements on a new bar of this console
   // (see TrackedRange): defStyle for a range with a size, a spinner for one
   // without, unless a style is given.
-  template <std::ranges::input_range R, class S = std::monostate>
+  template <detail::InputRange R, class S = std::monostate>
   TrackedRange<R, S> track(R&& range,
                            std::type_identity_t<Style<S>> style = detail::trackStyle<R, S>(),
                            double refreshRate = 10) const {
@@ -112,7 +111,7 @@ class Console {
   void suspend(F&& f) const {
     using Function = std::remove_reference_t<F>;
     core_->suspend([](void* fn) { std::invoke(*static_cast<Function*>(fn)); },
-                   const_cast<void*>(static_cast<const void*>(std::addressof(f))));
+                   const_cast<void*>(static_cast<const void*>(__builtin_addressof(f))));
   }
 
   // Whether the bars are drawn in place (the stream is a terminal, and TERM
@@ -126,15 +125,15 @@ class Console {
   friend struct detail::ConsoleAccess;
 
   Console(const detail::System& system, std::ostream& stream, ConsoleOptions options)
-      : core_(std::make_shared<detail::ConsoleCore>(stream, system, options.honourEnvironment,
-                                                    options.plainLineInterval)) {
+      : core_(new detail::ConsoleCore(stream, system, options.honourEnvironment,
+                                      options.plainLineInterval)) {
     if (options.tickInterval > std::chrono::nanoseconds::zero()) {
-      ticker_ = std::make_shared<detail::Ticker>(options.tickInterval);
+      ticker_ = detail::SharedRef<detail::Ticker>(new detail::Ticker(options.tickInterval));
     }
   }
 
-  std::shared_ptr<detail::ConsoleCore> core_;
-  std::shared_ptr<detail::Ticker> ticker_;  // null without a tick
+  detail::SharedRef<detail::ConsoleCore> core_;
+  detail::SharedRef<detail::Ticker> ticker_;  // empty without a tick
 };
 
 namespace detail {

@@ -6,8 +6,10 @@
 #include <tallyline/requires_cxx20.hpp>
 
 #include <string>
+#include <variant>
 
 #include <tallyline/builtin_labels.hpp>
+#include <tallyline/export.hpp>
 #include <tallyline/label.hpp>
 #include <tallyline/records.hpp>
 #include <tallyline/style.hpp>
@@ -24,6 +26,10 @@ struct NoEscape {
   }
 };
 
+// defStyle as a Style<S>.
+template <class S>
+Style<S> defaultStyleOf();
+
 // The default style for every custom type: converts to each Style<S>. It
 // cannot be copied as itself, so `auto s = defStyle;` does not compile;
 // write `Style<S> s = defStyle;` and modify the copy.
@@ -34,24 +40,32 @@ struct DefaultStyle {
 
   template <class S>
   operator Style<S>() const {  // NOLINT(google-explicit-constructor): defStyle is any Style<S>
-    return Style<S>{.styleOpen = "[",
-                    .styleClose = "]",
-                    .styleDone = U'=',
-                    .styleCurrent = U'>',
-                    .styleTodo = U'.',
-                    .stylePrefix = Label<S>{},
-                    .stylePostfix = percentage,
-                    .styleWidth = TerminalWidth{50},
-                    .styleEscapeOpen = NoEscape{},
-                    .styleEscapeClose = NoEscape{},
-                    .styleEscapeDone = NoEscape{},
-                    .styleEscapeCurrent = NoEscape{},
-                    .styleEscapeTodo = NoEscape{},
-                    .styleEscapePrefix = NoEscape{},
-                    .styleEscapePostfix = NoEscape{},
-                    .styleOnComplete = OnComplete::WriteNewline};
+    return defaultStyleOf<S>();
   }
 };
+
+template <class S>
+Style<S> defaultStyleOf() {
+  return Style<S>{.styleOpen = "[",
+                  .styleClose = "]",
+                  .styleDone = U'=',
+                  .styleCurrent = U'>',
+                  .styleTodo = U'.',
+                  .stylePrefix = Label<S>{},
+                  .stylePostfix = percentage,
+                  .styleWidth = TerminalWidth{50},
+                  .styleEscapeOpen = NoEscape{},
+                  .styleEscapeClose = NoEscape{},
+                  .styleEscapeDone = NoEscape{},
+                  .styleEscapeCurrent = NoEscape{},
+                  .styleEscapeTodo = NoEscape{},
+                  .styleEscapePrefix = NoEscape{},
+                  .styleEscapePostfix = NoEscape{},
+                  .styleOnComplete = OnComplete::WriteNewline};
+}
+
+// Compiled once into the library for the default custom type.
+extern template TALLYLINE_EXPORT Style<std::monostate> defaultStyleOf<std::monostate>();
 
 }  // namespace detail
 

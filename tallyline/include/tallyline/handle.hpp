@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
-#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <type_traits>
@@ -23,6 +22,7 @@
 #include <tallyline/detail/console_tick.hpp>
 #include <tallyline/detail/handle_draw.hpp>
 #include <tallyline/detail/handle_throttle.hpp>
+#include <tallyline/detail/shared_ref.hpp>
 #include <tallyline/detail/system_seam.hpp>
 #include <tallyline/records.hpp>
 #include <tallyline/style.hpp>
@@ -88,7 +88,7 @@ class ProgressBar {
 
   struct Shared final : detail::TickTarget {
     Shared(Style<S> s, State<S> initial, double delay, Timestamp start, std::ostream& stream,
-           const detail::System& sys, std::shared_ptr<detail::ConsoleCore> console)
+           const detail::System& sys, detail::SharedRef<detail::ConsoleCore> console)
         : style(std::move(s)),
           state(std::move(initial)),
           throttle(delay),
@@ -108,9 +108,9 @@ class ProgressBar {
     void tick() noexcept override;
   };
 
-  explicit ProgressBar(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
+  explicit ProgressBar(detail::SharedRef<Shared> shared) : shared_(std::move(shared)) {}
 
-  std::shared_ptr<Shared> shared_;
+  detail::SharedRef<Shared> shared_;
 };
 
 namespace detail {
@@ -123,14 +123,14 @@ struct ProgressBarAccess {
   template <class S>
   static ProgressBar<S> make(Style<S> style, Progress<S> initial, double refreshDelay,
                              Timestamp start, std::ostream& stream, const System& system,
-                             std::shared_ptr<ConsoleCore> console, Ticker* ticker = nullptr) {
+                             SharedRef<ConsoleCore> console, Ticker* ticker = nullptr) {
     using Shared = typename ProgressBar<S>::Shared;
-    auto shared = std::make_shared<Shared>(std::move(style), State<S>{std::move(initial), start},
-                                           refreshDelay, start, stream, system, std::move(console));
+    SharedRef<Shared> shared(new Shared(std::move(style), State<S>{std::move(initial), start},
+                                        refreshDelay, start, stream, system, std::move(console)));
     // Nobody else sees the bar yet: no lock.
     shared->drawer.draw(stream, shared->style, shared->state.state_.stProgress,
                         Timing{start, start}, false);
-    if (ticker != nullptr) ticker->add(shared);
+    if (ticker != nullptr) ticker->add(shared.owner());
     return ProgressBar<S>(std::move(shared));
   }
 
@@ -216,7 +216,7 @@ ProgressBar<S> hNewProgressBarOn(const System& system, std::ostream& stream, Sty
   const Timestamp start = system.now();
   // A rate of 0 gives an infinite delay (only complete progress draws).
   return ProgressBarAccess::make(std::move(style), std::move(initial), 1.0 / refreshRate, start,
-                                 stream, system, nullptr);
+                                 stream, system, {});
 }
 
 }  // namespace detail

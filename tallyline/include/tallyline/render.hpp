@@ -10,6 +10,7 @@
 #include <variant>
 
 #include <tallyline/detail/bar.hpp>
+#include <tallyline/export.hpp>
 #include <tallyline/label.hpp>
 #include <tallyline/records.hpp>
 #include <tallyline/style.hpp>
@@ -56,5 +57,16 @@ std::string renderProgressBar(const std::type_identity_t<Style<S>>& style,
   detail::renderProgressBarInto(line, style, progress, timing, {});
   return line;
 }
+
+// Compiled once into the library for the default custom type, so that a
+// program's units do not each instantiate them.
+namespace detail {
+extern template TALLYLINE_EXPORT void renderProgressBarInto<std::monostate>(
+    std::string& out, const Style<std::monostate>& style, const Progress<std::monostate>& progress,
+    const Timing& timing, std::string_view ending);
+}  // namespace detail
+extern template TALLYLINE_EXPORT std::string renderProgressBar<std::monostate>(
+    const Style<std::monostate>& style, const Progress<std::monostate>& progress,
+    const Timing& timing);
 
 }  // namespace tallyline

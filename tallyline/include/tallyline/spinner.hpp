@@ -7,9 +7,9 @@
 #include <tallyline/requires_cxx20.hpp>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <memory>
 #include <string>
 #include <utility>
 #include <variant>
@@ -30,15 +30,15 @@ inline constexpr std::int64_t kUnknownTotal = std::numeric_limits<std::int64_t>:
 namespace detail {
 
 struct SpinnerFrameText {
-  std::shared_ptr<const std::vector<std::string>> frames;
+  std::vector<std::string> frames;
   std::chrono::nanoseconds period;
 
   template <class S>
   std::string operator()(const Progress<S>& /*progress*/, const Timing& timing) const {
-    if (frames->empty()) return {};
+    if (frames.empty()) return {};
     const std::int64_t elapsed = (timing.timingLastUpdate - timing.timingStart).count();
     const std::int64_t turns = elapsed > 0 && period.count() > 0 ? elapsed / period.count() : 0;
-    return (*frames)[static_cast<std::size_t>(turns) % frames->size()];
+    return frames[static_cast<std::size_t>(turns) % frames.size()];
   }
 };
 
@@ -62,8 +62,7 @@ inline std::vector<std::string> defaultSpinnerFrames() {
 inline PolyLabel<detail::SpinnerFrameText> spinnerFrame(
     std::vector<std::string> frames = defaultSpinnerFrames(),
     std::chrono::nanoseconds period = std::chrono::milliseconds{80}) {
-  return PolyLabel<detail::SpinnerFrameText>(detail::SpinnerFrameText{
-      std::make_shared<const std::vector<std::string>>(std::move(frames)), period});
+  return PolyLabel<detail::SpinnerFrameText>(detail::SpinnerFrameText{std::move(frames), period});
 }
 
 // The done count and a unit, e.g. "3500 files".

@@ -9,8 +9,6 @@
 
 #include <cstdint>
 #include <iterator>
-#include <memory>
-#include <ranges>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -23,9 +21,36 @@
 
 namespace tallyline {
 
+namespace detail {
+
+// std::ranges::input_range and sized_range as <ranges> defines them, spelled
+// with the customisation points that <iterator> declares too: <ranges> is
+// among the costliest standard headers to compile.
+template <class R>
+concept Range = requires(R& range) {
+  std::ranges::begin(range);
+  std::ranges::end(range);
+};
+
+template <class R>
+using IteratorOf = decltype(std::ranges::begin(std::declval<R&>()));
+
+template <class R>
+using SentinelOf = decltype(std::ranges::end(std::declval<R&>()));
+
+template <class R>
+concept InputRange = Range<R> && std::input_iterator<IteratorOf<R>>;
+
+template <class R>
+concept SizedRange = Range<R> && requires(R& range) {
+  std::ranges::size(range);
+};
+
+}  // namespace detail
+
 // The range's elements, in order, with a bar that counts them. Made by
 // track; meant for one range-for loop (it finishes its bar when it goes).
-template <std::ranges::input_range R, class S = std::monostate>
+template <detail::InputRange R, class S = std::monostate>
 class TrackedRange {
   // The range itself where it was given as a temporary, a pointer to it
   // otherwise. (Not std::views::all: Clang 14 cannot compile libstdc++'s
@@ -37,13 +62,13 @@ class TrackedRange {
  public:
   class Sentinel {
    public:
-    std::ranges::sentinel_t<Range> end;
+    detail::SentinelOf<Range> end;
   };
 
   class Iterator {
    public:
-    using difference_type = std::ranges::range_difference_t<Range>;
-    using value_type = std::ranges::range_value_t<Range>;
+    using difference_type = std::iter_difference_t<detail::IteratorOf<Range>>;
+    using value_type = std::iter_value_t<detail::IteratorOf<Range>>;
 
     decltype(auto) operator*() const { return *at_; }
     // The element before is done: one more on the bar.
@@ -57,10 +82,10 @@ class TrackedRange {
 
    private:
     friend class TrackedRange;
-    Iterator(std::ranges::iterator_t<Range> at, const ProgressBar<S>* bar)
+    Iterator(detail::IteratorOf<Range> at, const ProgressBar<S>* bar)
         : at_(std::move(at)), bar_(bar) {}
 
-    std::ranges::iterator_t<Range> at_;
+    detail::IteratorOf<Range> at_;
     const ProgressBar<S>* bar_;
   };
 
@@ -87,7 +112,7 @@ class TrackedRange {
  private:
   static Stored store(R&& range) {
     if constexpr (kBorrowed) {
-      return std::addressof(range);
+      return __builtin_addressof(range);
     } else {
       return Stored(std::move(range));
     }
@@ -100,7 +125,7 @@ class TrackedRange {
     }
   }
   static std::int64_t totalOf(Range& range) {
-    if constexpr (std::ranges::sized_range<Range>) {
+    if constexpr (detail::SizedRange<Range>) {
       return static_cast<std::int64_t>(std::ranges::size(range));
     } else {
       return kUnknownTotal;
@@ -116,7 +141,7 @@ namespace detail {
 // defStyle for a range with a size, a spinner for one without.
 template <class R, class S>
 Style<S> trackStyle() {
-  if constexpr (std::ranges::sized_range<R>) {
+  if constexpr (detail::SizedRange<R>) {
     return defStyle;
   } else {
     return spinnerStyle<S>("");
@@ -127,7 +152,7 @@ Style<S> trackStyle() {
 
 // A bar of its own on standard error (as newProgressBar) that counts the
 // range's elements; see TrackedRange. `refreshRate` as for newProgressBar.
-template <std::ranges::input_range R, class S = std::monostate>
+template <detail::InputRange R, class S = std::monostate>
 TrackedRange<R, S> track(R&& range,
                          std::type_identity_t<Style<S>> style = detail::trackStyle<R, S>(),
                          double refreshRate = 10) {

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include <tallyline/detail/shared_ref.hpp>
 #include <tallyline/detail/system_seam.hpp>
 #include <tallyline/export.hpp>
 #include <tallyline/records.hpp>
@@ -41,7 +42,7 @@ enum class RegionLine {
 // rows, counted at the terminal's width now (terminals rewrap on a resize).
 // The live lines never take more rows than the terminal has, less one: those
 // that do not fit are summed up in one line, "... and N more".
-class TALLYLINE_EXPORT ConsoleCore {
+class TALLYLINE_EXPORT ConsoleCore : public Shareable {
  public:
   // Identifies one bar among the console's lines.
   using BarId = std::uint64_t;

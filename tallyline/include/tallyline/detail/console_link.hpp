@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -12,6 +11,7 @@
 
 #include <tallyline/detail/console_core.hpp>
 #include <tallyline/detail/display_width.hpp>
+#include <tallyline/detail/shared_ref.hpp>
 #include <tallyline/records.hpp>
 #include <tallyline/render.hpp>
 #include <tallyline/style.hpp>
@@ -25,7 +25,7 @@ class ConsoleLink {
  public:
   // `style` is the bar's style as made (width resolved, escapes dropped
   // where the console drops them).
-  ConsoleLink(std::shared_ptr<ConsoleCore> core, const Style<S>& style)
+  ConsoleLink(SharedRef<ConsoleCore> core, const Style<S>& style)
       : core_(std::move(core)), bar_(core_->enrol()), schedule_(core_->plainInterval()) {
     if (core_->drawsInPlace() && std::holds_alternative<TerminalWidth>(style.styleWidth)) {
       followingStyle_.emplace(style);
@@ -102,7 +102,7 @@ class ConsoleLink {
     return width;
   }
 
-  std::shared_ptr<ConsoleCore> core_;
+  SharedRef<ConsoleCore> core_;
   ConsoleCore::BarId bar_;
   PlainLineSchedule schedule_;
   // The counts of the last line written that ended the bar, until a line

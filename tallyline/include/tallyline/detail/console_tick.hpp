@@ -4,14 +4,14 @@
 #pragma once
 
 #include <chrono>
-#include <memory>
 
+#include <tallyline/detail/shared_ref.hpp>
 #include <tallyline/export.hpp>
 
 namespace tallyline::detail {
 
 // What the tick calls: a bar, which draws itself if it is live and due.
-class TickTarget {
+class TickTarget : public Shareable {
  public:
   // Takes the bar's lock; never throws (a failure is kept for the bar's next
   // call from the application).
@@ -19,22 +19,18 @@ class TickTarget {
 
  protected:
   TickTarget() = default;
-  TickTarget(const TickTarget&) = default;
-  TickTarget& operator=(const TickTarget&) = default;
-  ~TickTarget() = default;
 };
 
 // One thread that ticks the bars added to it every `interval`, from when it
 // is made until it is destroyed (which stops and joins it). It holds each
 // bar only while it ticks it.
-class TALLYLINE_EXPORT Ticker {
+class TALLYLINE_EXPORT Ticker : public Shareable {
  public:
   explicit Ticker(std::chrono::nanoseconds interval);
-  Ticker(const Ticker&) = delete;
-  Ticker& operator=(const Ticker&) = delete;
-  ~Ticker();
+  ~Ticker() override;
 
-  void add(std::weak_ptr<TickTarget> target);
+  // `target` owns a TickTarget; the ticker keeps it only while it ticks it.
+  void add(const SharedOwner& target);
   // One round over the bars, as the thread does it (also for tests).
   void tickOnce();
 
@@ -42,7 +38,7 @@ class TALLYLINE_EXPORT Ticker {
   // The thread and what it shares, in the library, so that no user of a
   // console compiles <thread>.
   struct State;
-  std::unique_ptr<State> state_;
+  State* state_;  // owned
 };
 
 }  // namespace tallyline::detail

@@ -5,7 +5,6 @@
 
 #include <exception>
 #include <iosfwd>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +13,7 @@
 #include <tallyline/detail/console_core.hpp>
 #include <tallyline/detail/console_link.hpp>
 #include <tallyline/detail/handle_output.hpp>
+#include <tallyline/detail/shared_ref.hpp>
 #include <tallyline/records.hpp>
 #include <tallyline/render.hpp>
 #include <tallyline/style.hpp>
@@ -34,7 +34,7 @@ template <class S>
 class BarDrawer {
  public:
   // A console bar when `console` is set, otherwise a plain one.
-  BarDrawer(std::shared_ptr<ConsoleCore> console, const Style<S>& style) {
+  BarDrawer(SharedRef<ConsoleCore> console, const Style<S>& style) {
     if (console) console_.emplace(std::move(console), style);
   }
 

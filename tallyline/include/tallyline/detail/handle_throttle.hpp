@@ -2,10 +2,9 @@
 // Internal: not part of the public interface.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
-#include <limits>
 
+#include <tallyline/export.hpp>
 #include <tallyline/records.hpp>
 
 namespace tallyline::detail {
@@ -29,18 +28,7 @@ inline double secondsBetween(Timestamp from, Timestamp to) noexcept {
 // not draw.
 class RefreshThrottle {
  public:
-  explicit RefreshThrottle(double delaySeconds) noexcept : delay_(delaySeconds) {
-    if (std::isnan(delaySeconds)) {
-      surelyQuietBelow_ = surelyDueAbove_ = std::numeric_limits<std::int64_t>::min();
-      return;
-    }
-    // Far wider than the rounding of either side, so outside it the integer
-    // answer is the double one.
-    constexpr double kMarginNanoseconds = 1e6;
-    const double nanoseconds = delaySeconds * 1e9;
-    surelyQuietBelow_ = saturate(nanoseconds - kMarginNanoseconds);
-    surelyDueAbove_ = saturate(nanoseconds + kMarginNanoseconds);
-  }
+  TALLYLINE_EXPORT explicit RefreshThrottle(double delaySeconds) noexcept;
 
   double delay() const noexcept { return delay_; }
 
@@ -55,13 +43,6 @@ class RefreshThrottle {
   }
 
  private:
-  static std::int64_t saturate(double nanoseconds) noexcept {
-    constexpr double kTwoTo63 = 9223372036854775808.0;
-    if (nanoseconds >= kTwoTo63) return std::numeric_limits<std::int64_t>::max();
-    if (nanoseconds <= -kTwoTo63) return std::numeric_limits<std::int64_t>::min();
-    return static_cast<std::int64_t>(nanoseconds);
-  }
-
   double delay_;
   std::int64_t surelyQuietBelow_;
   std::int64_t surelyDueAbove_;
