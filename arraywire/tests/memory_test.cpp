@@ -30,9 +30,9 @@ constexpr std::size_t kMiB = std::size_t{1} << 20;
 
 // Count 2^62, then `tail` bytes of 0x01, fed in chunks of `chunk` bytes.
 serial::Bytes bomb(std::size_t tail) {
-  std::vector<std::byte> input(8 + tail, std::byte{1});
-  std::fill_n(input.begin(), 8, std::byte{0});
+  std::vector<std::byte> input(8, std::byte{0});
   input[0] = std::byte{0x40};
+  input.resize(8 + tail, std::byte{1});
   return serial::Bytes::copy(input);
 }
 
