@@ -60,23 +60,10 @@ void BM_Chunked(benchmark::State& state) {
   const auto chunkSize = static_cast<std::size_t>(state.range(1));
   const std::vector<serial::Bytes>& copies = placedInput<V>(n);
   const std::size_t size = copies[0].size();
-  // Each placement's chunks lie back to back in memory, as blocks allocated
-  // one after another do, but each is a chunk of its own for the reader.
-  std::vector<std::vector<serial::Bytes>> inputs(kPlacements);
-  for (std::size_t k = 0; k < kPlacements; ++k) {
-    for (std::size_t at = 0; at < size; at += chunkSize) {
-      inputs[k].push_back(copies[k].slice(at, std::min(chunkSize, size - at)));
-    }
-  }
+  const auto inputs = arraywire_bench::chunked(copies, chunkSize);
   std::size_t k = 0;
   for (auto _ : state) {
-    const std::vector<serial::Bytes>& chunks = inputs[k++ % kPlacements];
-    auto result = serial::runGetPartial(serial::get<V>(), chunks.front());
-    for (std::size_t i = 1; i <= chunks.size(); ++i) {
-      auto* partial = std::get_if<serial::Partial<V>>(&result);
-      if (partial == nullptr) break;
-      result = std::move(*partial).feed(i < chunks.size() ? chunks[i] : serial::Bytes());
-    }
+    auto result = serial::runGetChunks(serial::get<V>(), inputs[k++ % kPlacements]);
     benchmark::DoNotOptimize(lengthOf(std::get<serial::Done<V>>(result).value));
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));

@@ -6,8 +6,10 @@
 // different offsets would measure that, not the code.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include <retain/shared.hpp>
@@ -32,6 +34,21 @@ inline std::vector<serial::Bytes> placed(std::span<const std::byte> bytes,
     copies.emplace_back(std::move(block.keeper), data, bytes.size());
   }
   return copies;
+}
+
+// Each of `copies` cut into chunks of `chunkSize` bytes (the last one
+// shorter). A copy's chunks lie back to back in memory, as blocks allocated
+// one after another do, but each is a chunk of its own for the reader.
+inline std::vector<std::vector<serial::Bytes>> chunked(const std::vector<serial::Bytes>& copies,
+                                                       std::size_t chunkSize) {
+  std::vector<std::vector<serial::Bytes>> inputs(copies.size());
+  for (std::size_t k = 0; k < copies.size(); ++k) {
+    const std::size_t size = copies[k].size();
+    for (std::size_t at = 0; at < size; at += chunkSize) {
+      inputs[k].push_back(copies[k].slice(at, std::min(chunkSize, size - at)));
+    }
+  }
+  return inputs;
 }
 
 }  // namespace arraywire_bench

@@ -89,21 +89,10 @@ void BM_DecodePointsChunked(benchmark::State& state) {
   using V = std::vector<Point>;
   const auto chunkSize = static_cast<std::size_t>(state.range(0));
   const std::size_t size = pointInputs()[0].size();
-  std::vector<std::vector<serial::Bytes>> inputs(kPlacements);
-  for (std::size_t k = 0; k < kPlacements; ++k) {
-    for (std::size_t at = 0; at < size; at += chunkSize) {
-      inputs[k].push_back(pointInputs()[k].slice(at, std::min(chunkSize, size - at)));
-    }
-  }
+  const auto inputs = arraywire_bench::chunked(pointInputs(), chunkSize);
   std::size_t k = 0;
   for (auto _ : state) {
-    const std::vector<serial::Bytes>& chunks = inputs[k++ % kPlacements];
-    auto result = serial::runGetPartial(serial::get<V>(), chunks.front());
-    for (std::size_t i = 1; i <= chunks.size(); ++i) {
-      auto* partial = std::get_if<serial::Partial<V>>(&result);
-      if (partial == nullptr) break;
-      result = std::move(*partial).feed(i < chunks.size() ? chunks[i] : serial::Bytes());
-    }
+    auto result = serial::runGetChunks(serial::get<V>(), inputs[k++ % kPlacements]);
     benchmark::DoNotOptimize(std::get<serial::Done<V>>(result).value.data());
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(size));
