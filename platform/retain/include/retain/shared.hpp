@@ -116,16 +116,19 @@ class Shared {
     return Shared(new detail::Held<T>(std::forward<Args>(args)...));
   }
 
-  T* get() const noexcept { return held_ == nullptr ? nullptr : &held_->value; }
-  T& operator*() const noexcept { return held_->value; }
-  T* operator->() const noexcept { return &held_->value; }
-  explicit operator bool() const noexcept { return held_ != nullptr; }
+  T* get() const noexcept { return reference_.header() == nullptr ? nullptr : &held()->value; }
+  T& operator*() const noexcept { return held()->value; }
+  T* operator->() const noexcept { return &held()->value; }
+  explicit operator bool() const noexcept { return reference_.header() != nullptr; }
 
  private:
-  explicit Shared(detail::Held<T>* held) noexcept : reference_(held), held_(held) {}
+  explicit Shared(detail::Held<T>* held) noexcept : reference_(held) {}
+
+  detail::Held<T>* held() const noexcept {
+    return static_cast<detail::Held<T>*>(reference_.header());
+  }
 
   detail::Reference reference_;
-  detail::Held<T>* held_ = nullptr;
 };
 
 // Keeps an owner of some memory alive, whatever its type: the owner goes
