@@ -1,0 +1,81 @@
+#!/usr/bin/env python3
+"""The opening comment of a header: `// <path>: one sentence.`, then, if
+needed, a short why; a header under detail/ also says
+`// Internal: not part of the public interface.`
+
+  header_comment.py filter FILE      FILE as Doxygen reads it: the opening
+                                     comment becomes the file's documentation
+  header_comment.py check DIR...     fails, naming each header under the
+                                     include folders DIR that breaks the form
+"""
+
+import pathlib
+import re
+import sys
+
+OPENING = re.compile(r"^// (\S+\.hpp): (\S.*)$")
+INTERNAL = "// Internal: not part of the public interface."
+
+
+def opening_block(lines):
+    """The lines of the comment the header starts with."""
+    block = []
+    for line in lines:
+        if not line.startswith("//"):
+            break
+        block.append(line)
+    return block
+
+
+def filtered(text):
+    # Line for line, so that Doxygen's warnings keep their line numbers.
+    lines = text.split("\n")
+    match = OPENING.match(lines[0]) if lines else None
+    if not match:
+        return text
+    path, sentence = match.groups()
+    lines[0] = f"/// \\file {path} {sentence[0].upper()}{sentence[1:]}"
+    for i in range(1, len(opening_block(lines))):
+        lines[i] = "/" + lines[i]
+    return "\n".join(lines)
+
+
+def problems(include_dir, header):
+    path = header.relative_to(include_dir).as_posix()
+    lines = header.read_text(encoding="utf-8").split("\n")
+    match = OPENING.match(lines[0]) if lines else None
+    if not match or match.group(1) != path:
+        return [f"does not start with '// {path}: ' and one sentence"]
+    block = opening_block(lines)
+    found = []
+    # The sentence may wrap onto the next lines of the comment.
+    prose = " ".join(line[2:].strip() for line in block)
+    if "." not in prose:
+        found.append("its opening sentence does not end")
+    if "/detail/" in f"/{path}" and INTERNAL not in block:
+        found.append(f"is internal but does not say '{INTERNAL}'")
+    return found
+
+
+def check(include_dirs):
+    failed = False
+    for include_dir in map(pathlib.Path, include_dirs):
+        for header in sorted(include_dir.rglob("*.hpp")):
+            for problem in problems(include_dir, header):
+                print(f"{header}:1: error: the header {problem}", file=sys.stderr)
+                failed = True
+    return 1 if failed else 0
+
+
+def main(argv):
+    if len(argv) == 3 and argv[1] == "filter":
+        sys.stdout.write(filtered(pathlib.Path(argv[2]).read_text(encoding="utf-8")))
+        return 0
+    if len(argv) >= 3 and argv[1] == "check":
+        return check(argv[2:])
+    print(__doc__, file=sys.stderr)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
