@@ -33,10 +33,14 @@ def filtered(text):
     match = OPENING.match(lines[0]) if lines else None
     if not match:
         return text
-    path, sentence = match.groups()
-    lines[0] = f"/// \\file {path} {sentence[0].upper()}{sentence[1:]}"
+    sentence = match.group(2)
+    # `\file` closes the line: what follows it on its line would be read as
+    # the file's name, unlike the sentence.
+    lines[0] = f"/// {sentence[0].upper()}{sentence[1:]} \\file"
     for i in range(1, len(opening_block(lines))):
-        lines[i] = "/" + lines[i]
+        # An example, indented by two in the comment, becomes a code block.
+        code = lines[i].startswith("//   ")
+        lines[i] = "/" + lines[i].replace("//", "//  ", 1) if code else "/" + lines[i]
     return "\n".join(lines)
 
 
