@@ -7,6 +7,7 @@ needed, a short why; a header under detail/ also says
                                      comment becomes the file's documentation
   header_comment.py check DIR...     fails, naming each header under the
                                      include folders DIR that breaks the form
+                                     or leaves a public concept undocumented
 """
 
 import pathlib
@@ -15,6 +16,7 @@ import sys
 
 OPENING = re.compile(r"^// (\S+\.hpp): (\S.*)$")
 INTERNAL = "// Internal: not part of the public interface."
+CONCEPT = re.compile(r"^\s*concept\s+(\w+)\s*=")
 
 
 def opening_block(lines):
@@ -53,11 +55,29 @@ def problems(include_dir, header):
     block = opening_block(lines)
     found = []
     # The sentence may wrap onto the next lines of the comment.
-    prose = " ".join(line[2:].strip() for line in block)
+    prose = " ".join([match.group(2)] + [line[2:].strip() for line in block[1:]])
     if "." not in prose:
         found.append("its opening sentence does not end")
-    if "/detail/" in f"/{path}" and INTERNAL not in block:
+    internal = "/detail/" in f"/{path}"
+    if internal and INTERNAL not in block:
         found.append(f"is internal but does not say '{INTERNAL}'")
+    if not internal:
+        found += undocumented_concepts(lines)
+    return found
+
+
+def undocumented_concepts(lines):
+    # Doxygen does not warn of a concept without documentation, so this does.
+    found = []
+    in_detail = False
+    for i, line in enumerate(lines):
+        if line.startswith("namespace detail {"):
+            in_detail = True
+        elif line.startswith("}  // namespace detail"):
+            in_detail = False
+        match = CONCEPT.match(line)
+        if match and not in_detail and not (i >= 2 and lines[i - 2].lstrip().startswith("///")):
+            found.append(f"declares the concept {match.group(1)} (line {i + 1}) without a /// comment")
     return found
 
 
