@@ -8,7 +8,7 @@
 #include <vector>
 
 #include <algebra/algebra.hpp>
-#include <fieldfold/generic.hpp>
+#include <fieldfold/fieldfold.hpp>
 #include <generics/generic.hpp>
 
 // A plain aggregate: its representation is derived, nothing to declare.

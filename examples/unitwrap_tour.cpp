@@ -12,8 +12,7 @@
 
 #include <algebra/wrappers.hpp>
 #include <functors/functors.hpp>
-#include <unitwrap/copointed.hpp>
-#include <unitwrap/pointed.hpp>
+#include <unitwrap/unitwrap.hpp>
 
 using unitwrap::copoint;
 using unitwrap::point;

@@ -1,21 +1,7 @@
-// fieldfold/generic.hpp
-//
-// Field-wise semigroup and monoid for records: `gmappend` combines two records
-// field by field, `gmempty` builds the record of each field's identity,
-// `gmconcat` folds a range of records, and `GenericSemigroupMonoid<A>` gives A
-// the algebra::Semigroup and algebra::Monoid implementations of both. A field
-// that is itself a plain record combines field by field too. A record whose
-// representation holds a choice between alternatives, or a field without the
-// needed combine or identity, is rejected when the program is built, with a
-// message that starts "fieldfold:" and names the field.
-//
-//   struct Tally { std::string names; algebra::Sum<int> count; };
-//   fieldfold::gmappend(Tally{"ab", {1}}, Tally{"cd", {2}});  // {"abcd", {3}}
-
+// fieldfold/generic.hpp: all of fieldfold, as fieldfold/fieldfold.hpp, kept for the includes that
+// name it.
 #pragma once
 
 #include <fieldfold/requires_cxx20.hpp>
 
-#include <fieldfold/generic_semigroup_monoid.hpp>
-#include <fieldfold/record_semigroup.hpp>
-#include <fieldfold/shape_semigroup.hpp>
+#include <fieldfold/fieldfold.hpp>

@@ -1,11 +1,9 @@
-// fieldfold/generic_semigroup_monoid.hpp
+// fieldfold/generic_semigroup_monoid.hpp: `GenericSemigroupMonoid<A>`, the wrapper that gives the
+// record A the semigroup of gmappend and the monoid of gmempty.
 //
-// `GenericSemigroupMonoid<A>`: a wrapper that gives the record A the
-// semigroup and monoid implementations of gmappend and gmempty. It holds
-// exactly one A and nothing else, so it has A's size and layout. For a record
-// that cannot be served, every operation that needs them fails the build with
-// the reason gmappend and gmempty give.
-
+// It holds exactly one A and nothing else, so it has A's size and layout. For a record that cannot
+// be served, every operation that needs them fails the build with the reason gmappend and gmempty
+// give.
 #pragma once
 
 #include <fieldfold/requires_cxx20.hpp>
@@ -17,19 +15,20 @@
 
 namespace fieldfold {
 
-// A record used through its field-wise semigroup and monoid.
+/// A record used through its field-wise semigroup and monoid.
 template <class A>
 struct GenericSemigroupMonoid {
-  A getGenericSemigroupMonoid;
+  A getGenericSemigroupMonoid;  ///< The record.
   friend bool operator==(const GenericSemigroupMonoid&, const GenericSemigroupMonoid&) = default;
 
-  // Found by argument-dependent lookup: `combine(x, y)`, as algebra::combine.
+  /// Found by argument-dependent lookup: `combine(x, y)`, as algebra::combine.
   friend constexpr GenericSemigroupMonoid combine(const GenericSemigroupMonoid& x,
                                                   const GenericSemigroupMonoid& y) {
     return algebra::combine(x, y);
   }
 };
 
+/// `GenericSemigroupMonoid{record}` wraps a record of the type it is given.
 template <class A>
 GenericSemigroupMonoid(A) -> GenericSemigroupMonoid<A>;
 
@@ -37,6 +36,7 @@ GenericSemigroupMonoid(A) -> GenericSemigroupMonoid<A>;
 
 namespace algebra {
 
+/// gmappend of the records.
 template <class A>
 struct SemigroupImpl<fieldfold::GenericSemigroupMonoid<A>> {
   static constexpr fieldfold::GenericSemigroupMonoid<A> combine(
@@ -49,6 +49,7 @@ struct SemigroupImpl<fieldfold::GenericSemigroupMonoid<A>> {
   }
 };
 
+/// gmempty of the record.
 template <class A>
 struct MonoidImpl<fieldfold::GenericSemigroupMonoid<A>> {
   static constexpr fieldfold::GenericSemigroupMonoid<A> mempty() requires

@@ -1,12 +1,10 @@
-// fieldfold/record_semigroup.hpp
+// fieldfold/record_semigroup.hpp: `gmappend`, `gmempty` and `gmconcat`, the field-wise combine,
+// identity and fold of a record.
 //
-// `gmappend`, `gmempty` and `gmconcat`: the field-wise combine, identity and
-// fold of a record, taken from its structural representation
-// (generics::Generic). A field whose type is itself a record with no
-// semigroup of its own combines field by field too. A record that cannot be
-// served is rejected when the program is built, with a message starting
-// "fieldfold:" that names the field at fault and says what would fix it.
-
+// They are taken from the record's structural representation (generics::Generic). A field whose
+// type is itself a record with no semigroup of its own combines field by field too. A record that
+// cannot be served is rejected when the program is built, with a message starting "fieldfold:" that
+// names the field at fault and says what would fix it.
 #pragma once
 
 #include <fieldfold/requires_cxx20.hpp>
@@ -75,29 +73,31 @@ constexpr C emptyField() {
 
 }  // namespace detail
 
-// x and y combined field by field, each field with its own combine (x's field
-// on the left).
+/// x and y combined field by field, each field with its own combine (x's field
+/// on the left).
 template <GenericSemigroup A>
 constexpr A gmappend(const A& x, const A& y) {
   return detail::combineRecord(x, y);
 }
 
-// Each operation has a second overload for the records it cannot serve: it
-// only fails the build, saying why.
+/// Rejects a record without a field-wise combine: fails the build, saying why. Each operation has
+/// such a second overload, so that a record it cannot serve is told why rather than that no
+/// overload matches.
 template <class A>
 requires(!GenericSemigroup<A>) A gmappend(const A&, const A&) { return detail::rejectCombine<A>(); }
 
-// The record whose every field holds its type's identity.
+/// The record whose every field holds its type's identity.
 template <GenericMonoid A>
 constexpr A gmempty() {
   return detail::emptyRecord<A>();
 }
 
+/// Rejects a record without a field-wise identity: fails the build, saying why.
 template <class A>
 requires(!GenericMonoid<A>) A gmempty() { return detail::rejectIdentity<A>(); }
 
-// x1 <> (x2 <> (... <> (xn <> gmempty))) over the records of xs; gmempty for
-// none. The identity is computed once.
+/// `x1 <> (x2 <> (... <> (xn <> gmempty)))` over the records of xs; gmempty for
+/// none. The identity is computed once.
 template <class R>
 requires std::ranges::bidirectional_range<const R> && std::ranges::common_range<const R> &&
     GenericMonoid<std::ranges::range_value_t<const R>>
@@ -107,6 +107,7 @@ constexpr std::ranges::range_value_t<const R> gmconcat(const R& xs) {
                             [](const A& x, const A& acc) { return gmappend(x, acc); });
 }
 
+/// Rejects records without a field-wise identity: fails the build, saying why.
 template <class R>
 requires std::ranges::bidirectional_range<const R> && std::ranges::common_range<const R> &&
     (!GenericMonoid<std::ranges::range_value_t<const R>>)

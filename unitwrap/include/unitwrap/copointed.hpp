@@ -1,9 +1,7 @@
-// unitwrap/copointed.hpp
+// unitwrap/copointed.hpp: the `Copointed` interface with every served type's implementation.
 //
-// The `Copointed` interface and its implementations: `copoint(t)` reads the
-// one element a structure t designates (the second component of a pair, the
-// root of a tree, the value inside a wrapper, ...). Include this header for
-// the interface together with every served type's implementation.
+// `copoint(t)` reads the one element a structure t designates (the second component of a pair, the
+// root of a tree, the value inside a wrapper, ...).
 #pragma once
 
 #include <unitwrap/requires_cxx20.hpp>

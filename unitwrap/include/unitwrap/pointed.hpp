@@ -1,9 +1,7 @@
-// unitwrap/pointed.hpp
+// unitwrap/pointed.hpp: the `Pointed` interface with every served type's implementation.
 //
-// The `Pointed` interface and its implementations: `point<T>(x)` builds a
-// value of T (a container, wrapper, function or computation of elements of
-// type A) from one element x. Include this header for the interface together
-// with every served type's implementation.
+// `point<T>(x)` builds a value of T (a container, wrapper, function or computation of elements of
+// type A) from one element x.
 #pragma once
 
 #include <unitwrap/requires_cxx20.hpp>

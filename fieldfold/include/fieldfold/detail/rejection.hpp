@@ -1,11 +1,10 @@
-// fieldfold/detail/rejection.hpp: internal, not to be included from outside.
+// fieldfold/detail/rejection.hpp: why a record has no field-wise combine or identity, told when the
+// program is built.
+// Internal: not part of the public interface.
 //
-// Why a record has no field-wise combine or identity, told when the program
-// is built. Each reason is a check template whose arguments (the record, the
-// position of the field at fault counted from 0, its type and, where the
-// compiler can print it, its name) appear in the compiler's lines around the
-// message, which starts with "fieldfold:" and says what would fix the record.
-
+// Each reason is a check template whose arguments (the record, the position of the field at fault
+// counted from 0, its type and, where the compiler can print it, its name) appear in the compiler's
+// lines around the message, which starts with "fieldfold:" and says what would fix the record.
 #pragma once
 
 #include <cstddef>

@@ -1,10 +1,8 @@
-// algebra/monoid.hpp
+// algebra/monoid.hpp: the monoid interface, a semigroup with an identity element, and its folds.
 //
-// The monoid interface: a semigroup with an identity element. A type opts in
-// by specialising `MonoidImpl` with `static T mempty()` on top of its
-// `SemigroupImpl`; like SemigroupImpl, a specialisation may give
-// `static void reject()` for the T it cannot serve.
-
+// A type opts in by specialising `MonoidImpl` with `static T mempty()` on top of its
+// `SemigroupImpl`; like SemigroupImpl, a specialisation may give `static void reject()` for the T
+// it cannot serve.
 #pragma once
 
 #include <concepts>
@@ -14,11 +12,11 @@
 
 namespace algebra {
 
-// Specialise with `static T mempty()`, an identity of T's combine.
+/// Specialise with `static T mempty()`, an identity of T's combine.
 template <class T>
 struct MonoidImpl {};
 
-// T has a semigroup and a monoid implementation.
+/// T has a semigroup and a monoid implementation.
 template <class T>
 concept Monoid = Semigroup<T> && requires {
   { MonoidImpl<T>::mempty() } -> std::same_as<T>;
@@ -54,26 +52,28 @@ T rejectMonoid() {
 
 }  // namespace detail
 
-// The identity element of T.
+/// The identity element of T.
 template <Monoid T>
 constexpr T mempty() {
   return MonoidImpl<T>::mempty();
 }
 
+/// Rejects a type without a monoid: fails the build, saying why.
 template <class T>
 requires(!Monoid<T>) T mempty() { return detail::rejectMonoid<T>(); }
 
-// The monoid's combine: the same as combine.
+/// The monoid's combine: the same as combine.
 template <Monoid T>
 constexpr T mappend(const T& a, const T& b) {
   return combine(a, b);
 }
 
+/// Rejects a type without a monoid: fails the build, saying why.
 template <class T>
 requires(!Monoid<T>) T mappend(const T&, const T&) { return detail::rejectMonoid<T>(); }
 
-// op(x1, op(x2, ... op(xn, last))) over the elements of xs: the right fold
-// that ends in `last`, combining without recursion.
+/// op(x1, op(x2, ... op(xn, last))) over the elements of xs: the right fold
+/// that ends in `last`, combining without recursion.
 template <class R, class T, class Op>
 requires std::ranges::bidirectional_range<const R> && std::ranges::common_range<const R>
 constexpr T foldRight(const R& xs, T last, const Op& op) {
@@ -84,8 +84,8 @@ constexpr T foldRight(const R& xs, T last, const Op& op) {
   return last;
 }
 
-// x1 <> (x2 <> (... <> (xn <> mempty))); mempty for no elements. The identity
-// is computed once.
+/// `x1 <> (x2 <> (... <> (xn <> mempty)))`; mempty for no elements. The identity
+/// is computed once.
 template <class R>
 requires std::ranges::bidirectional_range<const R> && std::ranges::common_range<const R> &&
     Monoid<std::ranges::range_value_t<const R>>
@@ -94,6 +94,7 @@ constexpr std::ranges::range_value_t<const R> mconcat(const R& xs) {
   return foldRight(xs, mempty<T>(), [](const T& x, const T& acc) { return combine(x, acc); });
 }
 
+/// Rejects elements without a monoid: fails the build, saying why.
 template <class R>
 requires std::ranges::bidirectional_range<const R> && std::ranges::common_range<const R> &&
     (!Monoid<std::ranges::range_value_t<const R>>)

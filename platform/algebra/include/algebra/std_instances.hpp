@@ -1,11 +1,9 @@
-// algebra/std_instances.hpp
+// algebra/std_instances.hpp: the semigroups and monoids of standard types.
 //
-// Semigroups and monoids of standard types: strings and vectors under
-// concatenation, an optional of a semigroup (the absent value is the
-// identity), pairs and tuples component-wise, sets and maps (ordered and
-// unordered) under union, and std::monostate. Plain numbers have none: choose
-// one through Sum, Product, Min or Max.
-
+// Strings and vectors concatenate, an optional of a semigroup combines what is present (the absent
+// value is the identity), pairs and tuples combine component-wise, sets and maps (ordered and
+// unordered) unite, and std::monostate has its one value. Plain numbers have none: choose one
+// through Sum, Product, Min or Max.
 #pragma once
 
 #include <cstddef>
@@ -46,16 +44,19 @@ struct EmptyMonoid {
 
 }  // namespace detail
 
+/// Concatenation.
 template <class Char, class Traits, class Alloc>
 struct SemigroupImpl<std::basic_string<Char, Traits, Alloc>> {
   using String = std::basic_string<Char, Traits, Alloc>;
   static String combine(const String& a, const String& b) { return a + b; }
 };
 
+/// The empty string.
 template <class Char, class Traits, class Alloc>
 struct MonoidImpl<std::basic_string<Char, Traits, Alloc>>
     : detail::EmptyMonoid<std::basic_string<Char, Traits, Alloc>> {};
 
+/// Concatenation.
 template <class T, class Alloc>
 struct SemigroupImpl<std::vector<T, Alloc>> {
   static std::vector<T, Alloc> combine(const std::vector<T, Alloc>& a,
@@ -68,10 +69,11 @@ struct SemigroupImpl<std::vector<T, Alloc>> {
   }
 };
 
+/// The empty vector.
 template <class T, class Alloc>
 struct MonoidImpl<std::vector<T, Alloc>> : detail::EmptyMonoid<std::vector<T, Alloc>> {};
 
-// Both present: their combine; otherwise whichever is present.
+/// Both present: their combine; otherwise whichever is present.
 template <Semigroup T>
 struct SemigroupImpl<std::optional<T>> {
   static std::optional<T> combine(const std::optional<T>& a, const std::optional<T>& b) {
@@ -82,11 +84,13 @@ struct SemigroupImpl<std::optional<T>> {
   }
 };
 
+/// The absent value.
 template <Semigroup T>
 struct MonoidImpl<std::optional<T>> {
   static std::optional<T> mempty() { return std::nullopt; }
 };
 
+/// Component-wise.
 template <Semigroup A, Semigroup B>
 struct SemigroupImpl<std::pair<A, B>> {
   static std::pair<A, B> combine(const std::pair<A, B>& x, const std::pair<A, B>& y) {
@@ -94,11 +98,13 @@ struct SemigroupImpl<std::pair<A, B>> {
   }
 };
 
+/// The pair of the components' identities.
 template <Monoid A, Monoid B>
 struct MonoidImpl<std::pair<A, B>> {
   static std::pair<A, B> mempty() { return {algebra::mempty<A>(), algebra::mempty<B>()}; }
 };
 
+/// Component-wise.
 template <Semigroup... Ts>
 struct SemigroupImpl<std::tuple<Ts...>> {
   static std::tuple<Ts...> combine(const std::tuple<Ts...>& x, const std::tuple<Ts...>& y) {
@@ -109,48 +115,59 @@ struct SemigroupImpl<std::tuple<Ts...>> {
   }
 };
 
+/// The tuple of the components' identities.
 template <Monoid... Ts>
 struct MonoidImpl<std::tuple<Ts...>> {
   static std::tuple<Ts...> mempty() { return std::tuple<Ts...>{algebra::mempty<Ts>()...}; }
 };
 
+/// Union.
 template <class K, class Compare, class Alloc>
 struct SemigroupImpl<std::set<K, Compare, Alloc>>
     : detail::UnionSemigroup<std::set<K, Compare, Alloc>> {};
 
+/// The empty set.
 template <class K, class Compare, class Alloc>
 struct MonoidImpl<std::set<K, Compare, Alloc>> : detail::EmptyMonoid<std::set<K, Compare, Alloc>> {
 };
 
+/// Union; on a key both hold, the left operand's entry stays.
 template <class K, class V, class Compare, class Alloc>
 struct SemigroupImpl<std::map<K, V, Compare, Alloc>>
     : detail::UnionSemigroup<std::map<K, V, Compare, Alloc>> {};
 
+/// The empty map.
 template <class K, class V, class Compare, class Alloc>
 struct MonoidImpl<std::map<K, V, Compare, Alloc>>
     : detail::EmptyMonoid<std::map<K, V, Compare, Alloc>> {};
 
+/// Union.
 template <class K, class Hash, class Equal, class Alloc>
 struct SemigroupImpl<std::unordered_set<K, Hash, Equal, Alloc>>
     : detail::UnionSemigroup<std::unordered_set<K, Hash, Equal, Alloc>> {};
 
+/// The empty set.
 template <class K, class Hash, class Equal, class Alloc>
 struct MonoidImpl<std::unordered_set<K, Hash, Equal, Alloc>>
     : detail::EmptyMonoid<std::unordered_set<K, Hash, Equal, Alloc>> {};
 
+/// Union; on a key both hold, the left operand's entry stays.
 template <class K, class V, class Hash, class Equal, class Alloc>
 struct SemigroupImpl<std::unordered_map<K, V, Hash, Equal, Alloc>>
     : detail::UnionSemigroup<std::unordered_map<K, V, Hash, Equal, Alloc>> {};
 
+/// The empty map.
 template <class K, class V, class Hash, class Equal, class Alloc>
 struct MonoidImpl<std::unordered_map<K, V, Hash, Equal, Alloc>>
     : detail::EmptyMonoid<std::unordered_map<K, V, Hash, Equal, Alloc>> {};
 
+/// The one value.
 template <>
 struct SemigroupImpl<std::monostate> {
   static constexpr std::monostate combine(std::monostate, std::monostate) { return {}; }
 };
 
+/// The one value.
 template <>
 struct MonoidImpl<std::monostate> {
   static constexpr std::monostate mempty() { return {}; }

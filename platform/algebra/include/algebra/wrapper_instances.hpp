@@ -1,11 +1,9 @@
-// algebra/wrapper_instances.hpp
+// algebra/wrapper_instances.hpp: the semigroup and monoid implementations of the standard wrappers
+// of algebra/wrappers.hpp.
 //
-// The semigroup and monoid implementations of the standard wrappers of
-// algebra/wrappers.hpp. A wrapper's SemigroupImpl covers every element type,
-// with combine constrained to the elements it serves, so that the wrapper
-// keeps its own say: Sum<std::string> has no semigroup, rather than one
-// borrowed from its field.
-
+// A wrapper's SemigroupImpl covers every element type, with combine constrained to the elements it
+// serves, so that the wrapper keeps its own say: `Sum<std::string>` has no semigroup, rather than
+// one borrowed from its field.
 #pragma once
 
 #include <concepts>
@@ -95,6 +93,7 @@ constexpr A multiply(const A& a, const A& b) {
 
 }  // namespace detail
 
+/// Addition, for numbers.
 template <class A>
 struct SemigroupImpl<Sum<A>> {
   static constexpr Sum<A> combine(const Sum<A>& x, const Sum<A>& y) requires detail::Number<A> {
@@ -102,11 +101,13 @@ struct SemigroupImpl<Sum<A>> {
   }
 };
 
+/// 0.
 template <detail::Number A>
 struct MonoidImpl<Sum<A>> {
   static constexpr Sum<A> mempty() { return {static_cast<A>(0)}; }
 };
 
+/// Multiplication, for numbers.
 template <class A>
 struct SemigroupImpl<Product<A>> {
   static constexpr Product<A> combine(const Product<A>& x,
@@ -115,11 +116,13 @@ struct SemigroupImpl<Product<A>> {
   }
 };
 
+/// 1.
 template <detail::Number A>
 struct MonoidImpl<Product<A>> {
   static constexpr Product<A> mempty() { return {static_cast<A>(1)}; }
 };
 
+/// The smaller value, the left one on a tie, for ordered types.
 template <class A>
 struct SemigroupImpl<Min<A>> {
   static constexpr Min<A> combine(const Min<A>& x, const Min<A>& y) requires detail::Ordered<A> {
@@ -127,11 +130,13 @@ struct SemigroupImpl<Min<A>> {
   }
 };
 
+/// The greatest value (infinity where A has one), for bounded types.
 template <detail::Bounded A>
 struct MonoidImpl<Min<A>> {
   static constexpr Min<A> mempty() { return {detail::greatest<A>()}; }
 };
 
+/// The larger value, the left one on a tie, for ordered types.
 template <class A>
 struct SemigroupImpl<Max<A>> {
   static constexpr Max<A> combine(const Max<A>& x, const Max<A>& y) requires detail::Ordered<A> {
@@ -139,21 +144,25 @@ struct SemigroupImpl<Max<A>> {
   }
 };
 
+/// The least value (minus infinity where A has one), for bounded types.
 template <detail::Bounded A>
 struct MonoidImpl<Max<A>> {
   static constexpr Max<A> mempty() { return {detail::least<A>()}; }
 };
 
+/// The left operand.
 template <class A>
 struct SemigroupImpl<First<A>> {
   static constexpr First<A> combine(const First<A>& x, const First<A>&) { return x; }
 };
 
+/// The right operand.
 template <class A>
 struct SemigroupImpl<Last<A>> {
   static constexpr Last<A> combine(const Last<A>&, const Last<A>& y) { return y; }
 };
 
+/// The left operand if it holds a value, else the right one.
 template <class A>
 struct SemigroupImpl<monoid::First<A>> {
   static constexpr monoid::First<A> combine(const monoid::First<A>& x, const monoid::First<A>& y) {
@@ -161,11 +170,13 @@ struct SemigroupImpl<monoid::First<A>> {
   }
 };
 
+/// The absent value.
 template <class A>
 struct MonoidImpl<monoid::First<A>> {
   static constexpr monoid::First<A> mempty() { return {std::nullopt}; }
 };
 
+/// The right operand if it holds a value, else the left one.
 template <class A>
 struct SemigroupImpl<monoid::Last<A>> {
   static constexpr monoid::Last<A> combine(const monoid::Last<A>& x, const monoid::Last<A>& y) {
@@ -173,11 +184,13 @@ struct SemigroupImpl<monoid::Last<A>> {
   }
 };
 
+/// The absent value.
 template <class A>
 struct MonoidImpl<monoid::Last<A>> {
   static constexpr monoid::Last<A> mempty() { return {std::nullopt}; }
 };
 
+/// A's combine with the operands swapped.
 template <class A>
 struct SemigroupImpl<Dual<A>> {
   static constexpr Dual<A> combine(const Dual<A>& x, const Dual<A>& y) requires Semigroup<A> {
@@ -185,11 +198,13 @@ struct SemigroupImpl<Dual<A>> {
   }
 };
 
+/// A's identity.
 template <Monoid A>
 struct MonoidImpl<Dual<A>> {
   static constexpr Dual<A> mempty() { return {algebra::mempty<A>()}; }
 };
 
+/// M's `mappend`.
 template <class M>
 struct SemigroupImpl<WrappedMonoid<M>> {
   static constexpr WrappedMonoid<M> combine(const WrappedMonoid<M>& x,
@@ -198,12 +213,13 @@ struct SemigroupImpl<WrappedMonoid<M>> {
   }
 };
 
+/// M's identity.
 template <Monoid M>
 struct MonoidImpl<WrappedMonoid<M>> {
   static constexpr WrappedMonoid<M> mempty() { return {algebra::mempty<M>()}; }
 };
 
-// Composition: the right operand is applied first.
+/// Composition: the right operand is applied first.
 template <class A>
 struct SemigroupImpl<Endo<A>> {
   static Endo<A> combine(const Endo<A>& f, const Endo<A>& g) {
@@ -211,6 +227,7 @@ struct SemigroupImpl<Endo<A>> {
   }
 };
 
+/// The identity function.
 template <class A>
 struct MonoidImpl<Endo<A>> {
   static Endo<A> mempty() {

@@ -1,7 +1,7 @@
-// functors/functor.hpp
+// functors/functor.hpp: `fmap`, the operation that applies a function to every element of a
+// structure, keeping its shape.
 //
-// The map operation `fmap` of a structure type: apply a function to every
-// element, keeping the shape. Served for the standard list and optional.
+// Served for the standard list and optional.
 #pragma once
 
 #include <functional>
@@ -12,11 +12,12 @@
 
 namespace functors {
 
-// Specialise for a structure type T = F<A> with
-// `template <class Fn> static F<B> fmap(Fn&& f, const T& structure)`.
+/// Specialise for a structure type `T = F<A>` with
+/// `template <class Fn> static F<B> fmap(Fn&& f, const T& structure)`.
 template <class T>
 struct FunctorImpl {};
 
+/// The list of the results, in order.
 template <class A>
 struct FunctorImpl<std::vector<A>> {
   template <class Fn>
@@ -28,6 +29,7 @@ struct FunctorImpl<std::vector<A>> {
   }
 };
 
+/// The result if a value is present, else none.
 template <class A>
 struct FunctorImpl<std::optional<A>> {
   template <class Fn>
@@ -37,13 +39,13 @@ struct FunctorImpl<std::optional<A>> {
   }
 };
 
-// Satisfied when T can be mapped with Fn.
+/// Satisfied when T can be mapped with Fn.
 template <class T, class Fn>
 concept MapsWith = requires(Fn f, const T& structure) {
   FunctorImpl<T>::fmap(f, structure);
 };
 
-// `structure` with f applied to every element.
+/// `structure` with f applied to every element.
 template <class Fn, class T>
 requires MapsWith<T, Fn>
 auto fmap(Fn&& f, const T& structure) {

@@ -1,8 +1,8 @@
-// functors/functors.hpp
+// functors/functors.hpp: the whole functors layer: the types unitwrap serves beyond the standard
+// library's, and the operations they need.
 //
-// Everything of the functors layer: the container, wrapper, function and
-// computation types that unitwrap serves, and the operations they need
-// (default value, hashing, `fmap`, `return_`, `arr`).
+// Container, wrapper, function and computation types; default values, hashing, `fmap`, `return_`
+// and `arr`.
 #pragma once
 
 #include <functors/arrow.hpp>
@@ -22,3 +22,7 @@
 #include <functors/tree.hpp>
 #include <functors/wrappers.hpp>
 #include <functors/zip_list.hpp>
+
+/// \namespace functors
+/// The container, wrapper, function and computation types unitwrap serves beyond the standard
+/// library's, each with the fields and operations its implementations need.

@@ -1,8 +1,7 @@
-// functors/io.hpp
+// functors/io.hpp: actions with effects (`IO`) and transactional actions (`STM`).
 //
-// Actions with effects (`IO`) and transactional actions (`STM`). An action is
-// only a description until it is run; an `STM` action has no way to run of
-// its own and becomes runnable only through `atomically`.
+// An action is only a description until it is run; an `STM` action has no way to run of its own and
+// becomes runnable only through `atomically`.
 #pragma once
 
 #include <functional>
@@ -10,13 +9,14 @@
 
 namespace functors {
 
-// An action that yields an A when run.
+/// An action that yields an A when run.
 template <class A>
 class IO {
  public:
+  /// The action that runs `action`.
   explicit IO(std::function<A()> action) : action_(std::move(action)) {}
 
-  // Performs the action's effects and yields its result.
+  /// Performs the action's effects and yields its result.
   A run() const { return action_(); }
 
  private:
@@ -29,12 +29,13 @@ class STM;
 template <class A>
 IO<A> atomically(STM<A> transaction);
 
-// A transactional action that yields an A; run it with `atomically`. There
-// are no transactional variables, so its body must not touch state that
-// other threads use.
+/// A transactional action that yields an A; run it with `atomically`. There
+/// are no transactional variables, so its body must not touch state that
+/// other threads use.
 template <class A>
 class STM {
  public:
+  /// The transactional action that runs `transaction`.
   explicit STM(std::function<A()> transaction) : transaction_(std::move(transaction)) {}
 
  private:
@@ -42,9 +43,9 @@ class STM {
   std::function<A()> transaction_;
 };
 
-// The action that runs `transaction` as one transaction. This layer has no
-// transactional variables, so a transaction shares no state with any other
-// and needs no lock: it runs as it stands.
+/// The action that runs `transaction` as one transaction. This layer has no
+/// transactional variables, so a transaction shares no state with any other
+/// and needs no lock: it runs as it stands.
 template <class A>
 IO<A> atomically(STM<A> transaction) {
   return IO<A>(std::move(transaction.transaction_));

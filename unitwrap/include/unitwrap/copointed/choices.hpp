@@ -1,7 +1,7 @@
-// unitwrap/copointed/choices.hpp
+// unitwrap/copointed/choices.hpp: `copoint` for the choice types (`Lift`, `MaybeApply`, `Sum`).
 //
-// `copoint` for the choice types: look at the alternative held and apply only
-// its rule; the other side's `copoint` is never called.
+// It looks at the alternative held and applies only its rule; the other side's `copoint` is never
+// called.
 #pragma once
 
 #include <unitwrap/requires_cxx20.hpp>
@@ -13,7 +13,7 @@
 
 namespace unitwrap {
 
-// `Pure`: its value; the structure: F's `copoint` of it.
+/// `Pure`: its value; the structure: F's `copoint` of it.
 template <template <class...> class F, class A>
 requires Copointed<F<A>>
 struct CopointedImpl<functors::Lift<F, A>> {
@@ -28,7 +28,7 @@ struct CopointedImpl<functors::Lift<F, A>> {
   }
 };
 
-// The structure (left): F's `copoint` of it; the plain value (right): itself.
+/// The structure (left): F's `copoint` of it; the plain value (right): itself.
 template <template <class...> class F, class A>
 requires Copointed<F<A>>
 struct CopointedImpl<functors::MaybeApply<F, A>> {
@@ -45,7 +45,7 @@ struct CopointedImpl<functors::MaybeApply<F, A>> {
   }
 };
 
-// The left structure: F's `copoint` of it; the right one: G's.
+/// The left structure: F's `copoint` of it; the right one: G's.
 template <template <class...> class F, template <class...> class G, class A>
 requires Copointed<F<A>> && Copointed<G<A>>
 struct CopointedImpl<functors::Sum<F, G, A>> {

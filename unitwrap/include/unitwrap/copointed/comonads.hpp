@@ -1,8 +1,8 @@
-// unitwrap/copointed/comonads.hpp
+// unitwrap/copointed/comonads.hpp: `copoint` for context-carrying structures (`EnvT`, `StoreT`,
+// `TracedT`).
 //
-// `copoint` for context-carrying structures: the environment is ignored, a
-// store's accessor is read at its current position, a traced function at the
-// default of its argument.
+// The environment is ignored, a store's accessor is read at its current position, a traced function
+// at the default of its argument.
 #pragma once
 
 #include <unitwrap/requires_cxx20.hpp>
@@ -16,15 +16,15 @@
 
 namespace unitwrap {
 
-// W's `copoint` of the structure; the environment is not used.
+/// W's `copoint` of the structure; the environment is not used.
 template <class E, template <class...> class W, class A>
 requires Copointed<W<A>>
 struct CopointedImpl<functors::EnvT<E, W, A>>
     : detail::CopointThrough<&functors::EnvT<E, W, A>::structure> {
 };
 
-// The accessor, taken out with W's `copoint`, applied to the current
-// position.
+/// The accessor, taken out with W's `copoint`, applied to the current
+/// position.
 template <class S, template <class...> class W, class A>
 requires Copointed<W<std::function<A(S)>>>
 struct CopointedImpl<functors::StoreT<S, W, A>> {
@@ -33,7 +33,7 @@ struct CopointedImpl<functors::StoreT<S, W, A>> {
   }
 };
 
-// The function, taken out with W's `copoint`, applied to the default of M.
+/// The function, taken out with W's `copoint`, applied to the default of M.
 template <class M, template <class...> class W, class A>
 requires functors::HasDefaultValue<M> && Copointed<W<std::function<A(M)>>>
 struct CopointedImpl<functors::TracedT<M, W, A>> {

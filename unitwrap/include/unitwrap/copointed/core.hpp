@@ -1,10 +1,9 @@
-// unitwrap/copointed/core.hpp
+// unitwrap/copointed/core.hpp: the `Copointed` interface and `copoint`, which reads the one element
+// a structure designates.
 //
-// The `Copointed` interface: a structure F<A> is copointed when it designates
-// one element that can always be read out of it. Implementations are
-// specialisations of `CopointedImpl`; what an implementation needs (a default
-// value, an inner implementation) is a constraint of its specialisation, so a
-// type whose needs are unmet is simply not `Copointed`.
+// Implementations are specialisations of `CopointedImpl`; what an implementation needs (a default
+// value, an inner implementation) is a constraint of its specialisation, so a type whose needs are
+// unmet is simply not `Copointed`.
 #pragma once
 
 #include <unitwrap/requires_cxx20.hpp>
@@ -14,24 +13,24 @@
 
 namespace unitwrap {
 
-// Specialise for a served type T with a `copoint` that takes T (as const
-// lvalue at least; a template over the value category is best) and returns
-// the designated element, by reference where it is held.
+/// Specialise for a served type T with a `copoint` that takes T (as const
+/// lvalue at least; a template over the value category is best) and returns
+/// the designated element, by reference where it is held.
 template <class T>
 struct CopointedImpl {};
 
-// Satisfied by the types that have a `copoint` implementation whose needs are
-// met.
+/// Satisfied by the types that have a `copoint` implementation whose needs are
+/// met.
 template <class T>
 concept Copointed = requires(const T& structure) {
   CopointedImpl<T>::copoint(structure);
   requires !std::is_void_v<decltype(CopointedImpl<T>::copoint(structure))>;
 };
 
-// The element `structure` designates. For an lvalue it is a reference to the
-// held element where one is held (a computed element is returned by value);
-// for an rvalue it is always a value, moved out, so that nothing refers into
-// a temporary.
+/// The element `structure` designates. For an lvalue it is a reference to the
+/// held element where one is held (a computed element is returned by value);
+/// for an rvalue it is always a value, moved out, so that nothing refers into
+/// a temporary.
 template <class T>
 requires Copointed<std::remove_cvref_t<T>>
 constexpr decltype(auto) copoint(T&& structure) {
@@ -44,7 +43,7 @@ constexpr decltype(auto) copoint(T&& structure) {
   }
 }
 
-// The element type of a copointed type.
+/// The element type of a copointed type.
 template <class T>
 using CopointElement = std::remove_cvref_t<decltype(unitwrap::copoint(std::declval<const T&>()))>;
 

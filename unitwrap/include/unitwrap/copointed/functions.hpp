@@ -1,6 +1,5 @@
-// unitwrap/copointed/functions.hpp
-//
-// `copoint` for functions: the function read at the default of its argument.
+// unitwrap/copointed/functions.hpp: `copoint` for functions: the function read at the default of
+// its argument.
 #pragma once
 
 #include <unitwrap/requires_cxx20.hpp>
@@ -14,9 +13,9 @@
 
 namespace unitwrap {
 
-// The function applied to the default of its argument type (of the type
-// itself when the argument is taken by reference, passed as the reference
-// the function takes).
+/// The function applied to the default of its argument type (of the type
+/// itself when the argument is taken by reference, passed as the reference
+/// the function takes).
 template <class A, class R>
 requires functors::HasDefaultValue<std::remove_cvref_t<R>>
 struct CopointedImpl<std::function<A(R)>> {

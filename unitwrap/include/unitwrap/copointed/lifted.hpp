@@ -1,7 +1,8 @@
-// unitwrap/copointed/lifted.hpp
+// unitwrap/copointed/lifted.hpp: `copoint` for wrappers around a structure of an inner type and for
+// compositions.
 //
-// `copoint` for wrappers around a structure of an inner type (the inner
-// `copoint` of it) and for compositions (outer `copoint` first).
+// A wrapper gives the inner `copoint` of its structure; a composition applies the outer `copoint`
+// first.
 #pragma once
 
 #include <unitwrap/requires_cxx20.hpp>
@@ -13,7 +14,7 @@
 
 namespace unitwrap {
 
-// F's `copoint` of the wrapped structure.
+/// F's `copoint` of the wrapped structure.
 template <template <class...> class F, class A>
 requires Copointed<F<A>>
 struct CopointedImpl<functors::IdentityT<F, A>>
@@ -44,7 +45,7 @@ struct CopointedImpl<functors::WrappedMonad<M, A>>
     : detail::CopointThrough<&functors::WrappedMonad<M, A>::unwrapMonad> {
 };
 
-// G's `copoint` of F's `copoint` of the value (F first).
+/// G's `copoint` of F's `copoint` of the value (F first).
 template <template <class...> class F, template <class...> class G, class A>
 requires Copointed<F<G<A>>> && Copointed<G<A>>
 struct CopointedImpl<functors::Compose<F, G, A>> {

@@ -1,7 +1,7 @@
-// unitwrap/copointed/transformers.hpp
+// unitwrap/copointed/transformers.hpp: `copoint` for writer computations: the result inside M's
+// `copoint` of the inner computation.
 //
-// `copoint` for writer computations: the result inside M's `copoint` of the
-// inner computation; the output is not used.
+// The output is not used.
 #pragma once
 
 #include <unitwrap/requires_cxx20.hpp>
@@ -32,7 +32,7 @@ struct CopointWriter {
 };
 }  // namespace detail
 
-// The result; the output is not used (both writer transformers).
+/// The result; the output is not used (both writer transformers).
 template <class W, template <class...> class M, class A>
 requires Copointed<M<std::pair<A, W>>>
 struct CopointedImpl<functors::lazy::WriterT<W, M, A>>

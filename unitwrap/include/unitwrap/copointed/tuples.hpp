@@ -1,7 +1,7 @@
-// unitwrap/copointed/tuples.hpp
+// unitwrap/copointed/tuples.hpp: `copoint` for pairs, triples, quadruples and `Arg`: the last
+// component.
 //
-// `copoint` for pairs (std::pair, and std::tuple of two served the same way),
-// triples, quadruples and `Arg`: the last component.
+// std::tuple of two is served as std::pair is.
 #pragma once
 
 #include <unitwrap/requires_cxx20.hpp>
@@ -26,22 +26,23 @@ struct CopointComponent {
 };
 }  // namespace detail
 
-// The second component.
+/// The second component.
 template <class C, class A>
 struct CopointedImpl<std::pair<C, A>> : detail::CopointComponent<1> {};
 
+/// The second component.
 template <class C, class A>
 struct CopointedImpl<std::tuple<C, A>> : detail::CopointComponent<1> {};
 
-// The third component.
+/// The third component.
 template <class B, class C, class A>
 struct CopointedImpl<std::tuple<B, C, A>> : detail::CopointComponent<2> {};
 
-// The fourth component.
+/// The fourth component.
 template <class B, class C, class D, class A>
 struct CopointedImpl<std::tuple<B, C, D, A>> : detail::CopointComponent<3> {};
 
-// The second field.
+/// The second field.
 template <class C, class A>
 struct CopointedImpl<algebra::Arg<C, A>> : detail::CopointField<&algebra::Arg<C, A>::second> {};
 

@@ -1,7 +1,6 @@
-// unitwrap/pointed/containers.hpp
+// unitwrap/pointed/containers.hpp: `point` for containers and choice types.
 //
-// `point` for containers and choice types: the container holding x as its
-// only element, or the alternative that holds a result.
+// A container holds x as its only element; a choice type takes the alternative that holds a result.
 #pragma once
 
 #include <unitwrap/requires_cxx20.hpp>
@@ -26,7 +25,7 @@
 
 namespace unitwrap {
 
-// The one-element list.
+/// The one-element list.
 template <class A>
 struct PointedImpl<std::vector<A>> {
   using element_type = A;
@@ -37,42 +36,42 @@ struct PointedImpl<std::vector<A>> {
   }
 };
 
-// Head x, empty tail.
+/// Head x, empty tail.
 template <class A>
 struct PointedImpl<functors::NonEmpty<A>> {
   using element_type = A;
   static functors::NonEmpty<A> point(A x) { return {std::move(x), {}}; }
 };
 
-// Present x.
+/// Present x.
 template <class A>
 struct PointedImpl<std::optional<A>> {
   using element_type = A;
   static constexpr std::optional<A> point(A x) { return std::optional<A>(std::move(x)); }
 };
 
-// The wrapper around present x.
+/// The wrapper around present x.
 template <class A>
 struct PointedImpl<algebra::monoid::First<A>> {
   using element_type = A;
   static constexpr algebra::monoid::First<A> point(A x) { return {std::optional<A>(std::move(x))}; }
 };
 
-// The wrapper around present x.
+/// The wrapper around present x.
 template <class A>
 struct PointedImpl<algebra::monoid::Last<A>> {
   using element_type = A;
   static constexpr algebra::monoid::Last<A> point(A x) { return {std::optional<A>(std::move(x))}; }
 };
 
-// The right alternative holding x.
+/// The right alternative holding x.
 template <class E, class A>
 struct PointedImpl<functors::Either<E, A>> {
   using element_type = A;
   static functors::Either<E, A> point(A x) { return {functors::Right<A>{std::move(x)}}; }
 };
 
-// The plain-value alternative holding x; F is not consulted.
+/// The plain-value alternative holding x; F is not consulted.
 template <template <class...> class F, class A>
 struct PointedImpl<functors::MaybeApply<F, A>> {
   using element_type = A;
@@ -81,21 +80,21 @@ struct PointedImpl<functors::MaybeApply<F, A>> {
   }
 };
 
-// `Pure` holding x; F is not consulted.
+/// `Pure` holding x; F is not consulted.
 template <template <class...> class F, class A>
 struct PointedImpl<functors::Lift<F, A>> {
   using element_type = A;
   static functors::Lift<F, A> point(A x) { return {functors::Pure<A>{std::move(x)}}; }
 };
 
-// Root x without children.
+/// Root x without children.
 template <class A>
 struct PointedImpl<functors::Tree<A>> {
   using element_type = A;
   static functors::Tree<A> point(A x) { return {std::move(x), {}}; }
 };
 
-// The one-element sequence.
+/// The one-element sequence.
 template <class A>
 struct PointedImpl<std::deque<A>> {
   using element_type = A;
@@ -106,21 +105,21 @@ struct PointedImpl<std::deque<A>> {
   }
 };
 
-// First element x, empty rest.
+/// First element x, empty rest.
 template <class A>
 struct PointedImpl<functors::ViewL<A>> {
   using element_type = A;
   static functors::ViewL<A> point(A x) { return {std::move(x), {}}; }
 };
 
-// Empty front, last element x.
+/// Empty front, last element x.
 template <class A>
 struct PointedImpl<functors::ViewR<A>> {
   using element_type = A;
   static functors::ViewR<A> point(A x) { return {{}, std::move(x)}; }
 };
 
-// The set holding only x.
+/// The set holding only x.
 template <class A>
 struct PointedImpl<std::set<A>> {
   using element_type = A;
@@ -131,14 +130,14 @@ struct PointedImpl<std::set<A>> {
   }
 };
 
-// The endless repetition of x, held as one element.
+/// The endless repetition of x, held as one element.
 template <class A>
 struct PointedImpl<functors::ZipList<A>> {
   using element_type = A;
   static functors::ZipList<A> point(A x) { return functors::ZipList<A>::repeat(std::move(x)); }
 };
 
-// The one entry (default of K, x).
+/// The one entry (default of K, x).
 template <class K, class A>
 requires functors::HasDefaultValue<K>
 struct PointedImpl<std::map<K, A>> {
@@ -152,8 +151,8 @@ struct PointedImpl<std::map<K, A>> {
   }
 };
 
-// One leaf holding the default key's hash as `std::hash` returned it, the
-// default key and x.
+/// One leaf holding the default key's hash as `std::hash` returned it, the
+/// default key and x.
 template <class K, class A>
 requires functors::HasDefaultValue<K> && functors::Hashable<K>
 struct PointedImpl<functors::HashMap<K, A>> {

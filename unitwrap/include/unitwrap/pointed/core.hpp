@@ -1,10 +1,9 @@
-// unitwrap/pointed/core.hpp
+// unitwrap/pointed/core.hpp: the `Pointed` interface and `point`, which builds a value of a type
+// from one element.
 //
-// The `Pointed` interface: a type F<A> is pointed when a value of it can be
-// built from one element x alone. Implementations are specialisations of
-// `PointedImpl`; what an implementation needs of F's fixed parameters is a
-// constraint of its specialisation, so a type whose needs are unmet is simply
-// not `Pointed` and `point` does not compile for it.
+// Implementations are specialisations of `PointedImpl`; what an implementation needs of F's fixed
+// parameters is a constraint of its specialisation, so a type whose needs are unmet is simply not
+// `Pointed` and `point` does not compile for it.
 #pragma once
 
 #include <unitwrap/requires_cxx20.hpp>
@@ -14,23 +13,23 @@
 
 namespace unitwrap {
 
-// Specialise for a served type T = F<A> with `using element_type = A;` and
-// `static T point(A x)`, constrained by what the implementation needs.
+/// Specialise for a served type `T = F<A>` with `using element_type = A;` and
+/// `static T point(A x)`, constrained by what the implementation needs.
 template <class T>
 struct PointedImpl {};
 
-// The element type A of a pointed type F<A>.
+/// The element type A of a pointed type `F<A>`.
 template <class T>
 using PointElement = typename PointedImpl<T>::element_type;
 
-// Satisfied by the types that have a `point` implementation whose needs are
-// met.
+/// Satisfied by the types that have a `point` implementation whose needs are
+/// met.
 template <class T>
 concept Pointed = requires(PointElement<T> x) {
   { PointedImpl<T>::point(std::move(x)) } -> std::same_as<T>;
 };
 
-// The value of T built from x: `point<std::optional<int>>(5)`.
+/// The value of T built from x: `point<std::optional<int>>(5)`.
 template <Pointed T>
 constexpr T point(PointElement<T> x) {
   return PointedImpl<T>::point(std::move(x));

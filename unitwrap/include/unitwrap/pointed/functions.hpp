@@ -1,8 +1,7 @@
-// unitwrap/pointed/functions.hpp
+// unitwrap/pointed/functions.hpp: `point` for function-like types.
 //
-// `point` for function-like types: the function, arrow or action that yields
-// x whatever it is given, and the continuation-passing computation that hands
-// x to its continuation.
+// The function, arrow or action yields x whatever it is given; the continuation-passing computation
+// hands x to its continuation.
 #pragma once
 
 #include <unitwrap/requires_cxx20.hpp>
@@ -22,8 +21,8 @@
 
 namespace unitwrap {
 
-// The function that returns x for every argument. Each call copies x, as do
-// the other function-like implementations below.
+/// The function that returns x for every argument; each call copies x, as the other function-like
+/// types' calls do.
 template <class A, class R>
 requires std::copy_constructible<A>
 struct PointedImpl<std::function<A(R)>> {
@@ -33,7 +32,7 @@ struct PointedImpl<std::function<A(R)>> {
   }
 };
 
-// The wrapper around the function that returns x for every argument.
+/// The wrapper around the function that returns x for every argument.
 template <class A>
 requires std::copy_constructible<A>
 struct PointedImpl<algebra::Endo<A>> {
@@ -43,7 +42,7 @@ struct PointedImpl<algebra::Endo<A>> {
   }
 };
 
-// The wrapper around the function that returns x for every structure.
+/// The wrapper around the function that returns x for every structure.
 template <template <class...> class W, class A, class B>
 requires std::copy_constructible<B>
 struct PointedImpl<functors::Cokleisli<W, A, B>> {
@@ -53,7 +52,7 @@ struct PointedImpl<functors::Cokleisli<W, A, B>> {
   }
 };
 
-// The computation that applies its continuation to x.
+/// The computation that applies its continuation to x.
 template <class R, template <class...> class M, class A>
 requires std::copy_constructible<A>
 struct PointedImpl<functors::ContT<R, M, A>> {
@@ -63,7 +62,7 @@ struct PointedImpl<functors::ContT<R, M, A>> {
   }
 };
 
-// The action without effects that yields x.
+/// The action without effects that yields x.
 template <class A>
 requires std::copy_constructible<A>
 struct PointedImpl<functors::IO<A>> {
@@ -73,7 +72,7 @@ struct PointedImpl<functors::IO<A>> {
   }
 };
 
-// The transactional action without effects that yields x.
+/// The transactional action without effects that yields x.
 template <class A>
 requires std::copy_constructible<A>
 struct PointedImpl<functors::STM<A>> {
@@ -83,7 +82,7 @@ struct PointedImpl<functors::STM<A>> {
   }
 };
 
-// The constant arrow yielding x, made with the arrow's own `arr`.
+/// The constant arrow yielding x, made with the arrow's own `arr`.
 template <template <class...> class Arr, class B, class C>
 requires std::copy_constructible<C> && functors::Arrow<Arr<B, C>>
 struct PointedImpl<functors::WrappedArrow<Arr, B, C>> {
@@ -93,7 +92,7 @@ struct PointedImpl<functors::WrappedArrow<Arr, B, C>> {
   }
 };
 
-// F's `point` of the function that returns x for every argument.
+/// F's `point` of the function that returns x for every argument.
 template <template <class...> class F, class R, class A>
 requires Pointed<std::function<A(R)>> && Pointed<F<std::function<A(R)>>>
 struct PointedImpl<functors::Static<F, R, A>> {
@@ -113,8 +112,8 @@ concept MapsFunctions = requires(const G<std::function<R(A)>>& functions,
 };
 }  // namespace detail
 
-// The function that maps a structure of G holding functions with G's `fmap`,
-// applying each function to x. H must be G itself.
+/// The function that maps a structure of G holding functions with G's `fmap`,
+/// applying each function to x. H must be G itself.
 template <template <class...> class G, template <class...> class H, class R, class A>
 requires std::copy_constructible<A> && std::same_as<H<R>, G<R>> && detail::MapsFunctions<G, R, A>
 struct PointedImpl<functors::Curried<G, H, R, A>> {

@@ -1,8 +1,7 @@
-// unitwrap/pointed/lifted.hpp
+// unitwrap/pointed/lifted.hpp: `point` for wrappers around structures of inner types, and for
+// compositions and pairs of two.
 //
-// `point` for wrappers around structures of inner types: the wrapper around
-// the inner `point` (or the inner `return_`), and the compositions and pairs
-// of two inner structures.
+// A wrapper holds the inner `point` (or the inner `return_`) of x.
 #pragma once
 
 #include <unitwrap/requires_cxx20.hpp>
@@ -16,7 +15,7 @@
 
 namespace unitwrap {
 
-// The wrapper around F's `point` of x.
+/// The wrapper around F's `point` of x.
 template <template <class...> class F, class A>
 requires Pointed<F<A>>
 struct PointedImpl<functors::IdentityT<F, A>>
@@ -40,7 +39,7 @@ struct PointedImpl<functors::WrappedApplicative<F, A>>
     : detail::PointAround<functors::WrappedApplicative<F, A>, F<A>> {
 };
 
-// The wrapper around M's `return_` of x.
+/// The wrapper around M's `return_` of x.
 template <template <class...> class M, class A>
 requires functors::Monad<M<A>>
 struct PointedImpl<functors::WrappedMonad<M, A>> {
@@ -50,14 +49,14 @@ struct PointedImpl<functors::WrappedMonad<M, A>> {
   }
 };
 
-// F's `point` of G's `point` of x (G first).
+/// F's `point` of G's `point` of x (G first).
 template <template <class...> class F, template <class...> class G, class A>
 requires Pointed<G<A>> && Pointed<F<G<A>>>
 struct PointedImpl<functors::Compose<F, G, A>>
     : detail::PointNested<functors::Compose<F, G, A>, F<G<A>>, G<A>> {
 };
 
-// (F's `point` of x, G's `point` of x), F's part first; F's part gets a copy.
+/// (F's `point` of x, G's `point` of x), F's part first; F's part gets a copy.
 template <template <class...> class F, template <class...> class G, class A>
 requires std::copy_constructible<A> && Pointed<F<A>> && Pointed<G<A>>
 struct PointedImpl<functors::Product<F, G, A>> {

@@ -1,7 +1,7 @@
-// unitwrap/pointed/transformers.hpp
+// unitwrap/pointed/transformers.hpp: `point` for computations layered over an inner computation
+// type M.
 //
-// `point` for computations layered over an inner computation type M: M's
-// `point` of the layer's own trivial result.
+// Each is M's `point` of the layer's own trivial result.
 #pragma once
 
 #include <unitwrap/requires_cxx20.hpp>
@@ -20,14 +20,14 @@
 
 namespace unitwrap {
 
-// M's `point` of present x.
+/// M's `point` of present x.
 template <template <class...> class M, class A>
 requires Pointed<M<std::optional<A>>>
 struct PointedImpl<functors::MaybeT<M, A>>
     : detail::PointNested<functors::MaybeT<M, A>, M<std::optional<A>>, std::optional<A>> {
 };
 
-// M's `point` of the right alternative holding x.
+/// M's `point` of the right alternative holding x.
 template <class E, template <class...> class M, class A>
 requires Pointed<M<functors::Either<E, A>>>
 struct PointedImpl<functors::ExceptT<E, M, A>>
@@ -35,7 +35,7 @@ struct PointedImpl<functors::ExceptT<E, M, A>>
                           functors::Either<E, A>> {
 };
 
-// M's `point` of the right alternative holding x.
+/// M's `point` of the right alternative holding x.
 template <class E, template <class...> class M, class A>
 requires Pointed<M<functors::Either<E, A>>>
 struct PointedImpl<functors::ErrorT<E, M, A>>
@@ -43,15 +43,15 @@ struct PointedImpl<functors::ErrorT<E, M, A>>
                           functors::Either<E, A>> {
 };
 
-// M's `point` of the one-element list.
+/// M's `point` of the one-element list.
 template <template <class...> class M, class A>
 requires Pointed<M<std::vector<A>>>
 struct PointedImpl<functors::ListT<M, A>>
     : detail::PointNested<functors::ListT<M, A>, M<std::vector<A>>, std::vector<A>> {
 };
 
-// The function that ignores the environment and returns M's `point` of x.
-// The inner value is made here, once, and every run returns a copy of it.
+/// The function that ignores the environment and returns M's `point` of x.
+/// The inner value is made here, once, and every run returns a copy of it.
 template <class R, template <class...> class M, class A>
 requires Pointed<M<A>> && std::copy_constructible<M<A>>
 struct PointedImpl<functors::ReaderT<R, M, A>> {
@@ -96,8 +96,8 @@ struct PointRWS {
 };
 }  // namespace detail
 
-// s goes to M's `point` of (x, s), for both state transformers. Every run
-// copies x, as does every run of a reader-writer-state transformer.
+/// s goes to M's `point` of (x, s), for both state transformers. Every run
+/// copies x, as does every run of a reader-writer-state transformer.
 template <class S, template <class...> class M, class A>
 requires std::copy_constructible<A> && Pointed<M<std::pair<A, S>>>
 struct PointedImpl<functors::lazy::StateT<S, M, A>>
@@ -110,7 +110,7 @@ struct PointedImpl<functors::strict::StateT<S, M, A>>
     : detail::PointState<functors::strict::StateT<S, M, A>, S, M, A> {
 };
 
-// M's `point` of (x, default of W), for both writer transformers.
+/// M's `point` of (x, default of W), for both writer transformers.
 template <class W, template <class...> class M, class A>
 requires functors::HasDefaultValue<W> && Pointed<M<std::pair<A, W>>>
 struct PointedImpl<functors::lazy::WriterT<W, M, A>>
@@ -123,8 +123,8 @@ struct PointedImpl<functors::strict::WriterT<W, M, A>>
     : detail::PointWriter<functors::strict::WriterT<W, M, A>, W, M, A> {
 };
 
-// (environment, s) goes to M's `point` of (x, s, default of W), for both
-// reader-writer-state transformers.
+/// (environment, s) goes to M's `point` of (x, s, default of W), for both
+/// reader-writer-state transformers.
 template <class R, class W, class S, template <class...> class M, class A>
 requires std::copy_constructible<A> && functors::HasDefaultValue<W> &&
     Pointed<M<std::tuple<A, S, W>>>
