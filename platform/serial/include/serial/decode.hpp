@@ -42,10 +42,9 @@ concept ByteSized = std::same_as<B, std::byte> || std::same_as<B, char> ||
 // std::string, a std::span<const std::uint8_t>, an array of bytes ...
 template <class B>
 concept ContiguousBytes = requires(const B& b) {
-  { std::ranges::data(b) } -> std::convertible_to<const void*>;
   { std::ranges::size(b) } -> std::convertible_to<std::size_t>;
-}
-&&ByteSized<std::remove_cvref_t<decltype(*std::ranges::data(std::declval<const B&>()))>>;
+  requires ByteSized<std::remove_cvref_t<decltype(*std::ranges::data(b))>>;
+};
 
 // Bytes as they are: a value read from them may share their block (a run of
 // serial::getBytes, a storable array read raw). Any other bytes are copied
