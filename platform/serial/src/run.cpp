@@ -34,6 +34,12 @@ Fail detail::failAt(const ReadFailure& failure, std::uint64_t offset) {
   return Fail{failure.message(), failure.context(), offset};
 }
 
+Fail detail::leftOver(std::uint64_t count, std::uint64_t offset) {
+  return Fail{std::to_string(count) + (count == 1 ? " byte" : " bytes") + " left after the value",
+              {},
+              offset};
+}
+
 Fail detail::failOf(const std::exception_ptr& error, std::uint64_t offset) {
   try {
     std::rethrow_exception(error);

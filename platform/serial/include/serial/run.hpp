@@ -58,6 +58,9 @@ Fail failAt(const ReadFailure& failure, std::uint64_t offset);
 // The Fail of the read failure held by `error`, found at input offset
 // `offset`; any other exception is rethrown.
 Fail failOf(const std::exception_ptr& error, std::uint64_t offset);
+// The Fail of `count` bytes of input left after a value that ended at
+// offset `offset`: "N bytes left after the value", without context.
+Fail leftOver(std::uint64_t count, std::uint64_t offset);
 
 }  // namespace detail
 

@@ -5,6 +5,11 @@
 // and `get()` returning a reader action for T. Integers, floating types and
 // characters are written big-endian at their full width; bool is one byte 0
 // or 1; a pair is its first component, then its second.
+//
+// `put` and `get` of a type without a codec fail the build, the first error
+// naming the part at fault (Rec in a std::vector<Rec>) and the header to
+// include or the codec to write. Whether a type has a codec is the
+// Serialize concept, not whether a call compiles.
 #pragma once
 
 #include <bit>
@@ -20,6 +25,7 @@
 
 #include <serial/builder.hpp>
 #include <serial/bytes.hpp>
+#include <serial/detail/missing_codec.hpp>
 #include <serial/failure.hpp>
 #include <serial/input.hpp>
 #include <serial/reader.hpp>
@@ -47,10 +53,25 @@ concept FixedWidthSerialize = Serialize<T> && requires(std::byte* p, const T& va
   SerializeImpl<T>::encode(p, value);
 };
 
+namespace detail {
+
+// What the rejections of a missing codec ask of a type.
+struct Codecs {
+  template <class T>
+  static constexpr bool has = Serialize<T>;
+};
+
+}  // namespace detail
+
 // Appends the encoding of `value`.
 template <Serialize T>
 void put(Builder& out, const T& value) {
   SerializeImpl<T>::put(out, value);
+}
+// Without a codec: the build fails saying what T lacks.
+template <class T>
+requires(!Serialize<T>) void put(Builder&, const T&) {
+  detail::rejectMissingCodec<T, detail::Codecs>();
 }
 
 // The reader action for a T.
@@ -58,9 +79,13 @@ template <Serialize T>
 auto get() {
   return SerializeImpl<T>::get();
 }
+// Without a codec: the build fails saying what T lacks. The deduced return
+// type has the call fail here, before any error its result would cause.
+template <class T>
+requires(!Serialize<T>) auto get() { detail::rejectMissingCodec<T, detail::Codecs>(); }
 
-// The encoding of `value` as one block.
-template <Serialize T>
+// The encoding of `value` as one block (`put` rejects a type without codec).
+template <class T>
 Bytes encode(const T& value) {
   Builder out;
   put(out, value);

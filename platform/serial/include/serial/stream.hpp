@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <iosfwd>
 #include <utility>
 
@@ -32,6 +33,31 @@ void startReading(std::istream& in, std::size_t chunkSize);
 // stream (none there).
 Bytes readChunk(std::istream& in, std::size_t chunkSize);
 
+// The chunks of a stream, `chunkSize` bytes at a time, as runGetFrom asks
+// for them: an empty chunk once the stream has ended.
+class StreamChunks {
+ public:
+  StreamChunks(std::istream& in, std::size_t chunkSize) : in_(in), chunkSize_(chunkSize) {
+    startReading(in, chunkSize);
+  }
+
+  Bytes operator()() {
+    if (ended_) return {};
+    Bytes chunk = readChunk(in_, chunkSize_);
+    ended_ = chunk.size() < chunkSize_;
+    bytesRead_ += chunk.size();
+    return chunk;
+  }
+  // The bytes taken from the stream so far.
+  std::uint64_t bytesRead() const noexcept { return bytesRead_; }
+
+ private:
+  std::istream& in_;
+  std::size_t chunkSize_;
+  bool ended_ = false;
+  std::uint64_t bytesRead_ = 0;
+};
+
 }  // namespace detail
 
 // Runs reader `r` over the bytes of `in`, read `chunkSize` bytes at a time
@@ -45,14 +71,7 @@ Bytes readChunk(std::istream& in, std::size_t chunkSize);
 template <Reader R>
 Result<typename R::value_type> readFrom(std::istream& in, R r,
                                         std::size_t chunkSize = kStreamChunkSize) {
-  detail::startReading(in, chunkSize);
-  bool ended = false;
-  auto next = [&]() -> Bytes {
-    if (ended) return {};
-    Bytes chunk = detail::readChunk(in, chunkSize);
-    ended = chunk.size() < chunkSize;
-    return chunk;
-  };
+  detail::StreamChunks next(in, chunkSize);
   return detail::runGetFrom(std::move(r), next);
 }
 

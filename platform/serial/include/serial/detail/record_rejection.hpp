@@ -3,7 +3,10 @@
 // check template whose arguments (the record, the position of the field at
 // fault counted from 0, its type and, where the compiler can print it, its
 // name) appear in the compiler's lines around the message, which starts
-// with "serial:" and says what would fix the record.
+// with "serial:" and says what would fix the record. A field whose type
+// lacks only a header, or holds a part without a codec (Rec in a
+// std::vector<Rec>), is rejected for that part, as put rejects it, with the
+// record and the field's position beside it.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +16,7 @@
 
 #include <generics/generic.hpp>
 #include <generics/rejection.hpp>
+#include <serial/detail/missing_codec.hpp>
 #include <serial/detail/record_shape.hpp>
 #include <serial/serialize.hpp>
 
@@ -81,7 +85,15 @@ auto rejectRecord() {
     using Fields = RecordFields<T>;
     constexpr std::size_t i = firstWithoutCodec<Fields>;
     using Field = std::tuple_element_t<i, Fields>;
-    failAtField<FieldWithoutCodec, T, i, Field>();
+    using Fault = CulpritOf<Field, Codecs>;
+    if constexpr (std::is_same_v<typename Fault::type, Field> &&
+                  (Fault::lack == Lack::record || Fault::lack == Lack::type)) {
+      failAtField<FieldWithoutCodec, T, i, Field>();
+    } else {
+      // A standard type whose header is missing, or a part of the field
+      // without a codec: named with the field it stands in.
+      rejectMissingCodec<Field, Codecs, FieldOf<T, i>>();
+    }
   }
 }
 
