@@ -1,6 +1,6 @@
-// tallyline: the ready-made labels -- the amount of work (percentage, exact,
-// byte sizes), time (elapsed, remaining, total) and speed (rates). They read
-// only the counts and the timing, so each works for every custom type.
+// tallyline/builtin_labels.hpp: the ready-made labels of work, time and speed.
+//
+// They read only the counts and the timing, so each works for every custom type.
 #pragma once
 
 #include <tallyline/requires_cxx20.hpp>

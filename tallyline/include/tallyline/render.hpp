@@ -1,5 +1,6 @@
-// tallyline: the pure renderer, turning a style, a progress and a timing into
-// the text of one line (no line ending, no terminal query, no output).
+// tallyline/render.hpp: the pure renderer, a style, progress and timing to one line.
+//
+// No line ending, no terminal query, no output.
 #pragma once
 
 #include <tallyline/requires_cxx20.hpp>

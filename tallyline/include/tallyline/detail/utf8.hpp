@@ -1,5 +1,6 @@
-// tallyline internal: UTF-8 measuring, encoding and repair. Widths in
-// tallyline are code points, so every length goes through here.
+// tallyline/detail/utf8.hpp: UTF-8 measuring, encoding and repair.
+//
+// Widths in tallyline are code points, so every length goes through here.
 #pragma once
 
 #include <bit>
