@@ -303,7 +303,7 @@ namespace detail {
 
 // A label's text as the renderer reads it: a constant text in place, a
 // function's result or an appended text held here (built in place, never
-// copied).
+// copied). Only what the label needs is made: a render builds two of these.
 template <class S>
 class LabelText {
  public:
@@ -312,12 +312,11 @@ class LabelText {
     if (const auto* constant = std::get_if<ConstantText>(&rep)) {
       view_ = constant->text;
     } else if (const auto* function = std::get_if<typename Label<S>::Function>(&rep)) {
-      result_ = (*function)(progress, timing);
-      owned_ = true;
-      view_ = result_;
+      view_ = held_.template emplace<std::string>((*function)(progress, timing));
     } else {
-      std::get<Appender<S>>(rep)(sink_, progress, timing);
-      view_ = sink_.view();
+      TextSink& sink = held_.template emplace<TextSink>();
+      std::get<Appender<S>>(rep)(sink, progress, timing);
+      view_ = sink.view();
     }
   }
   LabelText(const LabelText&) = delete;
@@ -326,13 +325,14 @@ class LabelText {
   std::string_view view() const noexcept { return view_; }
 
   // The text as a string of its own.
-  std::string take() && { return owned_ ? std::move(result_) : std::string(view_); }
+  std::string take() && {
+    auto* result = std::get_if<std::string>(&held_);
+    return result != nullptr ? std::move(*result) : std::string(view_);
+  }
 
  private:
   std::string_view view_;
-  std::string result_;
-  bool owned_ = false;
-  TextSink sink_;
+  std::variant<std::monostate, std::string, TextSink> held_;
 };
 
 // A constant text for every custom type, repaired as a string label is.
