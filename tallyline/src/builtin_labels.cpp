@@ -132,6 +132,17 @@ void appendExact(TextSink& out, std::int64_t done, std::int64_t todo) {
   out.append({first, static_cast<std::size_t>(end - first)});
 }
 
+void appendCount(TextSink& out, std::int64_t done, std::string_view unit) {
+  char text[kMaxDecimalLength];
+  char* const end = text + sizeof text;
+  const char* const first = decimalFormBefore(end, done);
+  out.append({first, static_cast<std::size_t>(end - first)});
+  if (!unit.empty()) {
+    out.append(" ");
+    out.append(unit);
+  }
+}
+
 namespace {
 
 // count per second over `over` (> 0), written just before `end`. A span of

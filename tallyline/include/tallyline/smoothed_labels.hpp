@@ -22,6 +22,7 @@
 
 #include <tallyline/builtin_labels.hpp>
 #include <tallyline/detail/int128.hpp>
+#include <tallyline/detail/text_sink.hpp>
 #include <tallyline/duration.hpp>
 #include <tallyline/export.hpp>
 #include <tallyline/label.hpp>

@@ -1,7 +1,9 @@
-// tallyline/spinner.hpp: bars for work of unknown total. A spinner is a bar
-// whose to-do count is kUnknownTotal (so it never completes on its own) and
-// whose style shows a turning frame, the count, the rate and the elapsed
-// time instead of a bar; finishProgressBar or a guard ends it.
+// tallyline/spinner.hpp: bars for work of unknown total.
+//
+// A spinner is a bar whose to-do count is kUnknownTotal (so it never
+// completes on its own) and whose style shows a turning frame, the count, the
+// rate and the elapsed time instead of a bar; finishProgressBar or a guard
+// ends it.
 #pragma once
 
 #include <tallyline/requires_cxx20.hpp>
@@ -17,6 +19,8 @@
 
 #include <tallyline/builtin_labels.hpp>
 #include <tallyline/default_style.hpp>
+#include <tallyline/detail/int128.hpp>
+#include <tallyline/detail/text_sink.hpp>
 #include <tallyline/duration.hpp>
 #include <tallyline/label.hpp>
 #include <tallyline/records.hpp>
@@ -34,11 +38,14 @@ struct SpinnerFrameText {
   std::chrono::nanoseconds period;
 
   template <class S>
-  std::string operator()(const Progress<S>& /*progress*/, const Timing& timing) const {
-    if (frames.empty()) return {};
-    const std::int64_t elapsed = (timing.timingLastUpdate - timing.timingStart).count();
-    const std::int64_t turns = elapsed > 0 && period.count() > 0 ? elapsed / period.count() : 0;
-    return frames[static_cast<std::size_t>(turns) % frames.size()];
+  void appendTo(TextSink& out, const Progress<S>& /*progress*/, const Timing& timing) const {
+    if (frames.empty()) return;
+    // In 128 bits, as two timestamps far apart differ by more than 64 bits hold.
+    const Int128 elapsed =
+        durationBetween(timing.timingStart, timing.timingLastUpdate).picoseconds();
+    const Int128 periodPs = Int128{period.count()} * 1000;
+    const Int128 turns = elapsed > 0 && periodPs > 0 ? elapsed / periodPs : 0;
+    out.append(frames[static_cast<std::size_t>(turns % static_cast<Int128>(frames.size()))]);
   }
 };
 
@@ -46,8 +53,8 @@ struct CountText {
   std::string unit;
 
   template <class S>
-  std::string operator()(const Progress<S>& progress, const Timing& /*timing*/) const {
-    return std::to_string(progress.progressDone) + (unit.empty() ? "" : " " + unit);
+  void appendTo(TextSink& out, const Progress<S>& progress, const Timing& /*timing*/) const {
+    appendCount(out, progress.progressDone, unit);
   }
 };
 
