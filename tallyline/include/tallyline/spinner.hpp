@@ -40,12 +40,19 @@ struct SpinnerFrameText {
   template <class S>
   void appendTo(TextSink& out, const Progress<S>& /*progress*/, const Timing& timing) const {
     if (frames.empty()) return;
-    // In 128 bits, as two timestamps far apart differ by more than 64 bits hold.
-    const Int128 elapsed =
-        durationBetween(timing.timingStart, timing.timingLastUpdate).picoseconds();
-    const Int128 periodPs = Int128{period.count()} * 1000;
-    const Int128 turns = elapsed > 0 && periodPs > 0 ? elapsed / periodPs : 0;
-    out.append(frames[static_cast<std::size_t>(turns % static_cast<Int128>(frames.size()))]);
+    // Exact for any two timestamps, and in 64 bits (no division call) for
+    // those less than three centuries apart.
+    const Int128 elapsed = Int128{timing.timingLastUpdate.time_since_epoch().count()} -
+                           timing.timingStart.time_since_epoch().count();
+    const std::int64_t tick = period.count();
+    std::size_t frame = 0;
+    if (elapsed > 0 && tick > 0) {
+      frame = elapsed <= INT64_MAX
+                  ? static_cast<std::size_t>(static_cast<std::uint64_t>(elapsed) /
+                                             static_cast<std::uint64_t>(tick) % frames.size())
+                  : static_cast<std::size_t>(elapsed / tick % static_cast<Int128>(frames.size()));
+    }
+    out.append(frames[frame]);
   }
 };
 
