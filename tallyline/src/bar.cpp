@@ -28,7 +28,23 @@ std::int64_t doneCountOf(std::int64_t barWidth, std::int64_t done, std::int64_t 
   return static_cast<std::int64_t>(std::clamp<Int128>(q, -Int128{barWidth}, barWidth));
 }
 
-// Inlined at each of its sixteen uses.
+// The characters of the bar between its delimiters.
+struct Fill {
+  std::uint64_t done;  // styleDone characters
+  bool head;           // whether one styleCurrent follows them
+  std::uint64_t todo;  // styleTodo characters
+};
+
+Fill fillOf(std::int64_t barWidth, std::int64_t done, std::int64_t todo) noexcept {
+  const std::int64_t doneCount = doneCountOf(barWidth, done, todo);
+  // 0 <= remaining <= 2 * barWidth < 2^64.
+  const auto remaining = static_cast<std::uint64_t>(barWidth - doneCount);
+  const bool head = doneCount != 0 && remaining != 0;
+  return {doneCount > 0 ? static_cast<std::uint64_t>(doneCount) : 0, head,
+          head ? remaining - 1 : remaining};
+}
+
+// Inlined at each of its uses.
 [[gnu::always_inline]] inline char* put(char* out, std::string_view text) noexcept {
   copyShort(out, text);
   return out + text.size();
@@ -46,56 +62,73 @@ char* putRepeated(char* out, const Utf8Char& c, std::size_t count) noexcept {
   return std::copy_n(c.bytes, c.size, out);
 }
 
+struct Chars {
+  Utf8Char done, current, todo;
+};
+
+// The line in order; kEscapes false skips the escapes, all empty.
+template <bool kEscapes>
+[[gnu::always_inline]] inline char* putLine(char* out, const BarPieces& p, const Fill& fill,
+                                            const Chars& chars) noexcept {
+  const auto escape = [&](EscapeSlot slot) {
+    if constexpr (kEscapes) out = put(out, p.escapes[slot]);
+  };
+  escape(kEscapePrefix);
+  if (!p.prefix.empty()) {
+    out = put(out, p.prefix);
+    *out++ = ' ';
+  }
+  escape(kEscapeOpen);
+  out = put(out, p.open);
+  escape(kEscapeDone);
+  out = putRepeated(out, chars.done, fill.done);
+  escape(kEscapeCurrent);
+  // (Not copyShort: its repeated byte stores before the todo part's wide
+  // ones cost more than the whole rest of the line.)
+  if (fill.head) out = std::copy_n(chars.current.bytes, chars.current.size, out);
+  escape(kEscapeTodo);
+  // A one-byte todo character is already there: the line grew filled with it.
+  out = chars.todo.size == 1 ? out + fill.todo : putRepeated(out, chars.todo, fill.todo);
+  escape(kEscapeClose);
+  out = put(out, p.close);
+  escape(kEscapePostfix);
+  if (!p.postfix.empty()) {
+    *out++ = ' ';
+    out = put(out, p.postfix);
+  }
+  return out;
+}
+
 }  // namespace
 
 void assembleBar(std::string& line, const BarPieces& p, std::string_view ending) {
+  const bool prefixed = !p.prefix.empty(), postfixed = !p.postfix.empty();
   const std::size_t fixed = codePointCount(p.open) + codePointCount(p.close) +
-                            codePointCount(p.prefix) + codePointCount(p.postfix) +
-                            (p.prefix.empty() ? 0 : 1) + (p.postfix.empty() ? 0 : 1);
+                            codePointCount(p.prefix) + codePointCount(p.postfix) + prefixed +
+                            postfixed;
   const std::int64_t barWidth = p.width > 0 && static_cast<std::uint64_t>(p.width) > fixed
                                     ? p.width - static_cast<std::int64_t>(fixed)
                                     : 0;
-  const std::int64_t doneCount = doneCountOf(barWidth, p.progressDone, p.progressTodo);
-  // 0 <= remaining <= 2 * barWidth < 2^64.
-  const auto remaining = static_cast<std::uint64_t>(barWidth - doneCount);
-  const bool head = doneCount != 0 && remaining != 0;
-  const std::uint64_t todoCount = head ? remaining - 1 : remaining;
-  const std::uint64_t doneChars = doneCount > 0 ? static_cast<std::uint64_t>(doneCount) : 0;
+  const Fill fill = fillOf(barWidth, p.progressDone, p.progressTodo);
+  const Chars chars{Utf8Char(p.done), Utf8Char(p.current), Utf8Char(p.todo)};
 
-  const Utf8Char done(p.done), current(p.current), todo(p.todo);
-  // The texts exist, so their sizes add up; only the fill can pass the limit.
-  const std::size_t texts =
-      p.escapePrefix.size() + p.prefix.size() + p.escapeOpen.size() + p.open.size() +
-      p.escapeDone.size() + p.escapeCurrent.size() + p.escapeTodo.size() + p.escapeClose.size() +
-      p.close.size() + p.escapePostfix.size() + p.postfix.size() + ending.size() +
-      (p.prefix.empty() ? 0 : 1) + (p.postfix.empty() ? 0 : 1) + (head ? current.size : 0);
-  std::size_t doneBytes = 0, todoBytes = 0, fillBytes = 0, bytes = 0;
-  if (__builtin_mul_overflow(doneChars, done.size, &doneBytes) ||
-      __builtin_mul_overflow(todoCount, todo.size, &todoBytes) ||
-      __builtin_add_overflow(doneBytes, todoBytes, &fillBytes) ||
-      __builtin_add_overflow(texts, fillBytes, &bytes) || bytes > line.max_size() - line.size()) {
-    throw std::length_error("tallyline: progress bar line too long");
-  }
-  // One growth to the exact size, then plain copies into it.
+  std::size_t escapes = 0;
+  for (std::size_t slot = 0; slot < kEscapeSlots; ++slot) escapes += p.escapes[slot].size();
+  // The texts exist, so their sizes add up in 64 bits; the fill, below 2^67
+  // bytes, may pass any string's limit.
+  const std::size_t texts = p.prefix.size() + p.postfix.size() + p.open.size() + p.close.size() +
+                            prefixed + postfixed + escapes + ending.size() +
+                            (fill.head ? chars.current.size : 0);
+  const UInt128 bytes = UInt128{line.size()} + texts + UInt128{fill.done} * chars.done.size +
+                        UInt128{fill.todo} * chars.todo.size;
+  if (bytes > line.max_size()) throw std::length_error("tallyline: progress bar line too long");
+
+  // One growth to the exact size, filled with the todo character (the widest
+  // piece of most lines) where it is one byte, then plain copies into it.
   const std::size_t start = line.size();
-  line.resize(start + bytes);
+  line.resize(static_cast<std::size_t>(bytes), chars.todo.size == 1 ? chars.todo.bytes[0] : char{});
   char* out = line.data() + start;
-  out = put(out, p.escapePrefix);
-  out = put(out, p.prefix);
-  if (!p.prefix.empty()) *out++ = ' ';
-  out = put(out, p.escapeOpen);
-  out = put(out, p.open);
-  out = put(out, p.escapeDone);
-  out = putRepeated(out, done, doneChars);
-  out = put(out, p.escapeCurrent);
-  if (head) out = std::copy_n(current.bytes, current.size, out);
-  out = put(out, p.escapeTodo);
-  out = putRepeated(out, todo, todoCount);
-  out = put(out, p.escapeClose);
-  out = put(out, p.close);
-  out = put(out, p.escapePostfix);
-  if (!p.postfix.empty()) *out++ = ' ';
-  out = put(out, p.postfix);
+  out = escapes == 0 ? putLine<false>(out, p, fill, chars) : putLine<true>(out, p, fill, chars);
   put(out, ending);
 }
 

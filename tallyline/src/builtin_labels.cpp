@@ -1,5 +1,6 @@
 #include <tallyline/builtin_labels.hpp>
 
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <span>
@@ -36,6 +37,25 @@ Int128 roundHalfEven(Int128 num, Int128 den) noexcept {
   return roundHalfEvenFrom(num / den, num % den, den);
 }
 
+// Four characters stored as one word: a text written byte by byte and then
+// read back whole stalls the load that copies it.
+struct FourCharacters {
+  std::uint32_t word;
+
+  std::string_view view() const noexcept {
+    return {reinterpret_cast<const char*>(&word), sizeof word};
+  }
+};
+
+constexpr FourCharacters fourCharacters(std::uint32_t a, std::uint32_t b, std::uint32_t c,
+                                        std::uint32_t d) noexcept {
+  if constexpr (std::endian::native == std::endian::little) {
+    return {a | b << 8 | c << 16 | d << 24};
+  } else {
+    return {d | c << 8 | b << 16 | a << 24};
+  }
+}
+
 }  // namespace
 
 UInt128 mulDivFloor(UInt128 a, UInt128 b, std::uint64_t c) {
@@ -66,13 +86,25 @@ void appendPercentage(TextSink& out, std::int64_t done, std::int64_t todo) {
     out.append("100%");
     return;
   }
+  // The usual progress, in 64 bits.
+  const bool usual = todo > 0 && done >= 0 && done <= INT64_MAX / 100;
+  if (usual) {
+    const auto [q, r] = divide(100 * done, todo);
+    const auto percent = static_cast<std::uint32_t>(roundHalfEvenFrom(q, r, todo));
+    if (percent < 1000) {
+      out.append(fourCharacters(percent >= 100 ? '0' + percent / 100 : ' ',
+                                percent >= 10 ? '0' + percent / 10 % 10 : ' ', '0' + percent % 10,
+                                '%')
+                     .view());
+      return;
+    }
+  }
   // Digits, sign and "%" written once, padded to four characters in place.
   char text[kMaxDecimalLength + 1];
   char* const end = text + sizeof text;
   end[-1] = '%';
   char* first = nullptr;
-  if (todo > 0 && done >= 0 && done <= INT64_MAX / 100) {
-    // The usual progress, in 64 bits.
+  if (usual) {
     const auto [q, r] = divide(100 * done, todo);
     first = digitsBefore(end - 1, static_cast<std::uint64_t>(roundHalfEvenFrom(q, r, todo)));
   } else {
@@ -98,6 +130,17 @@ void appendExact(TextSink& out, std::int64_t done, std::int64_t todo) {
   first = decimalFormBefore(doneEnd, done);
   while (doneEnd - first < todoLength) *--first = ' ';
   out.append({first, static_cast<std::size_t>(end - first)});
+}
+
+void appendCount(TextSink& out, std::int64_t done, std::string_view unit) {
+  char text[kMaxDecimalLength];
+  char* const end = text + sizeof text;
+  const char* const first = decimalFormBefore(end, done);
+  out.append({first, static_cast<std::size_t>(end - first)});
+  if (!unit.empty()) {
+    out.append(" ");
+    out.append(unit);
+  }
 }
 
 namespace {

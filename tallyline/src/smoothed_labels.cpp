@@ -1,3 +1,36 @@
+// The smoothed labels' checkpoints and the remaining time at their pace.
+//
+// Each label remembers the progress it has been rendered with at a few
+// instants (checkpoints, at most one per window / 16) and shows the pace from
+// the newest checkpoint at least one window old (early on: the first render)
+// to the render now. That span L is between the window and 1/16 of it more
+// (plus the time between two renders) while renders come at least every
+// window / 16; when they come less often it reaches back to the last
+// checkpoint before the window. Counts and times are exact integers, and
+// every estimate is the difference of two exact samples, so nothing drifts.
+//
+// How fast they follow: at t after a change of pace from r1 to r2, the rate
+// shows r2 + (r1 - r2) (L - t) / L, and r2 itself once t >= L. It is within
+// 10% of r2 once t >= (1 - r2 / (10 |r1 - r2|)) L: after 0.9 L for a halving
+// or a stall ending, 0.8 L for a doubling, 0.99 L for a tenth. With the
+// default 10 s window and renders every 100 ms that is 9 to 9.7 s (some 90
+// to 97 renders) for a halving, 8 to 8.6 s for a doubling. During a stall,
+// renders (a steady tick's, or updates that add nothing) show a falling rate that
+// reaches 0 one span after progress stopped; without renders in between, the
+// first one after it shows the pace over the whole gap. The remaining
+// time is (to-do - done) L / (progress over L): within 11% of the new pace's
+// once the rate is within 10%.
+//
+// State: unlike the other labels, a smoothed label is not a pure function.
+// It is safe to render from any thread: it takes a lock of its own once per
+// render, which within a bar is taken inside the bar's lock (that already
+// orders the renders) and around nothing else, so it adds no lock order. A copy
+// of a label, as every copy of a style carries one, starts with the
+// checkpoints of the original and then goes its own way, so each bar made
+// from one style keeps its own estimate. A label rendered with another
+// timingStart than before starts afresh, and rendering the same progress and
+// time again gives the same text.
+
 #include <tallyline/smoothed_labels.hpp>
 
 #include <stdexcept>

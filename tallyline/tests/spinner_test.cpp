@@ -29,6 +29,10 @@ TEST(Spinner, TheFrameTurnsOncePerPeriodAndStaysFirstBeforeTheStart) {
     EXPECT_EQ(runLabel(frame, Progress<>{0, kUnknownTotal, {}}, after(c.elapsed)), c.text);
   }
   EXPECT_EQ(runLabel(Label<>(spinnerFrame({}, 100ms)), Progress<>{}, after(1s)), "");
+  // Timestamps further apart than 64 bits of nanoseconds: (2^64 - 1) / 10^8 turns.
+  EXPECT_EQ(
+      runLabel(frame, Progress<>{0, kUnknownTotal, {}}, Timing{Timestamp::min(), Timestamp::max()}),
+      "b");
 }
 
 TEST(Spinner, ItsLineShowsTheFrameNameCountRateAndElapsedTimeAndNoBar) {

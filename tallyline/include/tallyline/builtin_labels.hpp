@@ -1,6 +1,6 @@
-// tallyline: the ready-made labels -- the amount of work (percentage, exact,
-// byte sizes), time (elapsed, remaining, total) and speed (rates). They read
-// only the counts and the timing, so each works for every custom type.
+// tallyline/builtin_labels.hpp: the ready-made labels of work, time and speed.
+//
+// They read only the counts and the timing, so each works for every custom type.
 #pragma once
 
 #include <tallyline/requires_cxx20.hpp>
@@ -13,6 +13,7 @@
 #include <utility>
 
 #include <tallyline/detail/int128.hpp>
+#include <tallyline/detail/text_sink.hpp>
 #include <tallyline/duration.hpp>
 #include <tallyline/export.hpp>
 #include <tallyline/label.hpp>
@@ -32,6 +33,9 @@ TALLYLINE_EXPORT void appendPercentage(TextSink& out, std::int64_t done, std::in
 
 // " 5/100": done right-aligned to the width of todo.
 TALLYLINE_EXPORT void appendExact(TextSink& out, std::int64_t done, std::int64_t todo);
+
+// "3500 files": done and, when unit is not empty, a space and unit.
+TALLYLINE_EXPORT void appendCount(TextSink& out, std::int64_t done, std::string_view unit);
 
 // The estimated total time, in the truncating fixed-point steps the labels
 // have always shown; empty while nothing is done, while no more than one

@@ -1,6 +1,7 @@
-// tallyline: defStyle, the style most bars start from: "[===>....]" with the
-// percentage on the right, no escapes, terminal wide (50 columns when
-// unknown), a newline once complete.
+// tallyline/default_style.hpp: defStyle, the style most bars start from.
+//
+// "[===>....]" with the percentage on the right, no escapes, terminal wide
+// (50 columns when unknown), a newline once complete.
 #pragma once
 
 #include <tallyline/requires_cxx20.hpp>

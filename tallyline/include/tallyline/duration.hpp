@@ -1,6 +1,8 @@
-// tallyline: exact spans of time. A Duration is a whole number of
-// picoseconds in a checked 128-bit integer: arithmetic that leaves the range
-// throws std::overflow_error instead of wrapping, and nothing is rounded.
+// tallyline/duration.hpp: exact spans of time and their clock-style texts.
+//
+// A Duration is a whole number of picoseconds in a checked 128-bit integer:
+// arithmetic that leaves the range throws std::overflow_error instead of
+// wrapping, and nothing is rounded.
 #pragma once
 
 #include <tallyline/requires_cxx20.hpp>

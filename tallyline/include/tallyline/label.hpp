@@ -1,14 +1,18 @@
-// tallyline: labels, the texts shown left and right of the bar. A label is a
-// pure function of the progress and timing being rendered; labels combine by
-// concatenation, with the empty label as identity.
+// tallyline/label.hpp: labels, the texts shown left and right of a bar.
+//
+// A label is a function of the progress and timing being rendered, called
+// once per render. A caller's labels must be pure, and so are the built-in
+// ones except the smoothed labels, which remember their recent renders to
+// show a recent pace. Labels join by concatenation, with the empty label as
+// identity. Label<S> serves one custom type; PolyLabel, what msg and the
+// built-in labels are, serves every one and converts to each Label<S>. One
+// join and one repetition serve both.
 #pragma once
 
 #include <tallyline/requires_cxx20.hpp>
 
 #include <concepts>
-#include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -18,65 +22,22 @@
 #include <variant>
 #include <vector>
 
-#include <tallyline/detail/short_copy.hpp>
+#include <tallyline/detail/text_sink.hpp>
 #include <tallyline/detail/utf8.hpp>
 #include <tallyline/records.hpp>
 
 namespace tallyline {
 
+template <class S>
+class Label;
 template <class F>
 class PolyLabel;
 
 namespace detail {
 
-// A label's text as it is written, piece by piece: in place while it is as
-// short as label texts are, on the heap beyond, so that composed labels and
-// the built-in ones cost no allocation of their own.
-class TextSink {
- public:
-  TextSink() noexcept {}  // NOLINT(modernize-use-equals-default): local_ stays unwritten
-  TextSink(const TextSink&) = delete;
-  TextSink& operator=(const TextSink&) = delete;
-
-  void append(std::string_view text) {
-    if (heap_.empty() && text.size() <= kInline - size_) {
-      copyShort(local_ + size_, text);
-      size_ += text.size();
-      return;
-    }
-    appendOnHeap(text);
-  }
-
-  std::string_view view() const noexcept {
-    return heap_.empty() ? std::string_view(local_, size_) : std::string_view(heap_);
-  }
-
- private:
-  static constexpr std::size_t kInline = 200;
-
-  // Out of line, so that the usual append stays small enough to inline.
-  [[gnu::noinline]] void appendOnHeap(std::string_view text) {
-    if (heap_.empty()) {
-      heap_.reserve(2 * (size_ + text.size()));
-      heap_.assign(local_, size_);
-    }
-    heap_ += text;
-    size_ = heap_.size();
-  }
-
-  std::size_t size_ = 0;
-  std::string heap_;  // the whole text, once it has outgrown local_
-  char local_[kInline];
-};
-
 // The text of a label that ignores progress and timing.
 struct ConstantText {
   std::string text;
-
-  template <class S>
-  std::string operator()(const Progress<S>& /*progress*/, const Timing& /*timing*/) const {
-    return text;
-  }
 
   template <class S>
   void appendTo(TextSink& out, const Progress<S>& /*progress*/, const Timing& /*timing*/) const {
@@ -112,6 +73,118 @@ concept LabelFunctionOf =
     std::convertible_to<std::invoke_result_t<const F&, const Progress<S>&, const Timing&>,
                         std::string>;
 
+// How a label that is neither a constant nor a caller's function is held.
+template <class S>
+using Appender = std::function<void(TextSink&, const Progress<S>&, const Timing&)>;
+
+// The one way into both label types for the operations below.
+struct LabelAccess {
+  template <class S>
+  static const auto& rep(const Label<S>& label) noexcept {
+    return label.rep_;
+  }
+  template <class S, class Rep>
+  static Label<S> make(Rep rep) {
+    return Label<S>(std::move(rep));
+  }
+  template <class F>
+  static const F& function(const PolyLabel<F>& label) noexcept {
+    return label.f_;
+  }
+};
+
+template <class L>
+struct CustomOf;
+template <class S>
+struct CustomOf<Label<S>> {
+  using type = S;
+};
+
+// f, which appends its text, as a Label<S> holds it.
+template <class S, class F>
+Appender<S> appenderOf(F f) {
+  return [f = std::move(f)](TextSink& out, const Progress<S>& progress, const Timing& timing) {
+    f.appendTo(out, progress, timing);
+  };
+}
+
+// Appends the text of a label of either type.
+template <class S>
+void appendText(TextSink& out, const Label<S>& label, const Progress<S>& progress,
+                const Timing& timing) {
+  const auto& rep = LabelAccess::rep(label);
+  if (const auto* constant = std::get_if<ConstantText>(&rep)) {
+    out.append(constant->text);
+  } else if (const auto* function = std::get_if<typename Label<S>::Function>(&rep)) {
+    out.append((*function)(progress, timing));
+  } else {
+    std::get<Appender<S>>(rep)(out, progress, timing);
+  }
+}
+
+template <class F, class S>
+void appendText(TextSink& out, const PolyLabel<F>& label, const Progress<S>& progress,
+                const Timing& timing) {
+  label.appendTo(out, progress, timing);
+}
+
+// The text of first followed by the text of second, on the same progress and timing.
+template <class A, class B>
+struct Joined {
+  A first;
+  B second;
+
+  template <class S>
+  void appendTo(TextSink& out, const Progress<S>& progress, const Timing& timing) const {
+    appendText(out, first, progress, timing);
+    appendText(out, second, progress, timing);
+  }
+};
+
+// The text of a label count times; the label itself runs once.
+template <class A>
+struct Repeated {
+  A label;
+  std::int64_t count;
+
+  template <class S>
+  void appendTo(TextSink& out, const Progress<S>& progress, const Timing& timing) const {
+    TextSink once;
+    appendText(once, label, progress, timing);
+    out.appendCopies(once.view(), count);
+  }
+};
+
+// A composition f held as a label of kind L: a Label<S> keeps it behind an
+// Appender, a PolyLabel as its own type.
+template <class L, class F>
+auto composed(F f) {
+  if constexpr (kIsPolyLabel<L>) {
+    return PolyLabel<F>(std::move(f));
+  } else {
+    using S = typename CustomOf<L>::type;
+    return LabelAccess::make<S>(appenderOf<S>(std::move(f)));
+  }
+}
+
+template <class L, class R>
+auto join(L a, R b) {
+  if constexpr (std::is_same_v<L, PolyLabel<ConstantText>> &&
+                std::is_same_v<R, PolyLabel<ConstantText>>) {
+    return L(ConstantText{LabelAccess::function(a).text + LabelAccess::function(b).text});
+  } else if constexpr (kIsPolyLabel<L>) {
+    return composed<L>(Joined<L, R>{std::move(a), std::move(b)});
+  } else {
+    // Two constant texts join once, here, rather than at every render.
+    using S = typename CustomOf<L>::type;
+    const auto* ca = std::get_if<ConstantText>(&LabelAccess::rep(a));
+    const auto* cb = std::get_if<ConstantText>(&LabelAccess::rep(b));
+    if (ca != nullptr && cb != nullptr)
+      return LabelAccess::make<S>(ConstantText{ca->text + cb->text});
+    return composed<L>(Joined<L, R>{std::move(a), std::move(b)});
+  }
+}
+
 // Fails a repetition count below one before any label is built.
 inline void checkRepeatCount(std::int64_t count) {
   if (count < 1) {
@@ -120,31 +193,12 @@ inline void checkRepeatCount(std::int64_t count) {
   }
 }
 
-// text count times; count >= 1. A text too long for a string is a length
-// error up front, and an empty one is done at once whatever the count.
-inline std::string repeatText(const std::string& text, std::int64_t count) {
-  std::string out;
-  if (text.empty()) return out;
-  if (static_cast<std::uint64_t>(count) > out.max_size() / text.size()) {
-    throw std::length_error("tallyline: a repeated label's text is too long for a string");
-  }
-  out.reserve(text.size() * static_cast<std::size_t>(count));
-  for (std::int64_t i = 0; i < count; ++i) out += text;
-  return out;
+template <class L>
+auto repeat(L label, std::int64_t count) {
+  checkRepeatCount(count);
+  return composed<L>(Repeated<L>{std::move(label), count});
 }
 
-}  // namespace detail
-
-template <class S>
-class Label;
-
-namespace detail {
-template <class S>
-class LabelText;
-
-// How a composed or built-in label is held: it appends its text to a sink.
-template <class S>
-using Appender = std::function<void(TextSink&, const Progress<S>&, const Timing&)>;
 }  // namespace detail
 
 // A label over the custom type S. Built from a function of (progress,
@@ -177,120 +231,34 @@ class Label {
   Label(const T& text)  // NOLINT(google-explicit-constructor)
       : rep_(detail::ConstantText{detail::encodeUtf8(std::u32string_view(text))}) {}
 
-  // msg and the other constant labels for every S stay constant texts.
-  Label(const PolyLabel<detail::ConstantText>& text);  // NOLINT(google-explicit-constructor)
-
-  // The built-in labels and their compositions, which write their texts in place.
+  // A label for every custom type, as this one's; constants stay constants.
   template <class F>
-  Label(PolyLabel<F> label);  // NOLINT(google-explicit-constructor)
+  Label(PolyLabel<F> label)  // NOLINT(google-explicit-constructor)
+      : rep_(fromPoly(std::move(label))) {}
 
-  // The text of a followed by the text of b, both on the same progress and
-  // timing; two constant texts join once, here.
-  friend Label operator+(Label a, Label b) {
-    const auto* ca = std::get_if<detail::ConstantText>(&a.rep_);
-    const auto* cb = std::get_if<detail::ConstantText>(&b.rep_);
-    if (ca != nullptr && cb != nullptr) return Label(detail::ConstantText{ca->text + cb->text});
-    return Label(detail::Appender<S>(
-        [a = std::move(a), b = std::move(b)](detail::TextSink& out, const Progress<S>& progress,
-                                             const Timing& timing) {
-          detail::LabelText<S>::append(out, a, progress, timing);
-          detail::LabelText<S>::append(out, b, progress, timing);
-        }));
-  }
-
-  // The label's text for one progress and timing.
-  template <class T>
-  friend std::string runLabel(const std::type_identity_t<Label<T>>& label,
-                              const Progress<T>& progress, const Timing& timing);
+  // The text of a followed by the text of b, both on the same progress and timing.
+  friend Label operator+(Label a, Label b) { return detail::join(std::move(a), std::move(b)); }
 
  private:
-  friend class detail::LabelText<S>;
+  friend struct detail::LabelAccess;
+
+  using Rep = std::variant<detail::ConstantText, Function, detail::Appender<S>>;
 
   explicit Label(detail::ConstantText text) : rep_(std::move(text)) {}
   explicit Label(detail::Appender<S> appender) : rep_(std::move(appender)) {}
 
-  template <class T>
-  friend Label<T> concatLabels(std::vector<Label<T>> labels);
+  template <class F>
+  static Rep fromPoly(PolyLabel<F> label) {
+    if constexpr (std::is_same_v<F, detail::ConstantText>) {
+      return std::move(label.f_);
+    } else {
+      return detail::appenderOf<S>(std::move(label));
+    }
+  }
 
   // A constant text needs no call at all: the renderer reads it in place.
-  std::variant<detail::ConstantText, Function, detail::Appender<S>> rep_;
+  Rep rep_;
 };
-
-namespace detail {
-
-// A label's text as the renderer reads it: a constant text in place, a
-// function's result or an appended text held here (built in place, never
-// copied).
-template <class S>
-class LabelText {
- public:
-  LabelText(const Label<S>& label, const Progress<S>& progress, const Timing& timing) {
-    if (const auto* constant = std::get_if<ConstantText>(&label.rep_)) {
-      view_ = constant->text;
-    } else if (const auto* function = std::get_if<typename Label<S>::Function>(&label.rep_)) {
-      result_ = (*function)(progress, timing);
-      owned_ = true;
-      view_ = result_;
-    } else {
-      std::get<Appender<S>>(label.rep_)(sink_, progress, timing);
-      view_ = sink_.view();
-    }
-  }
-  LabelText(const LabelText&) = delete;
-  LabelText& operator=(const LabelText&) = delete;
-
-  std::string_view view() const noexcept { return view_; }
-
-  // The text as a string of its own.
-  std::string take() && { return owned_ ? std::move(result_) : std::string(view_); }
-
-  // Appends the text of label to out.
-  static void append(TextSink& out, const Label<S>& label, const Progress<S>& progress,
-                     const Timing& timing) {
-    if (const auto* constant = std::get_if<ConstantText>(&label.rep_)) {
-      out.append(constant->text);
-    } else if (const auto* function = std::get_if<typename Label<S>::Function>(&label.rep_)) {
-      out.append((*function)(progress, timing));
-    } else {
-      std::get<Appender<S>>(label.rep_)(out, progress, timing);
-    }
-  }
-
- private:
-  std::string_view view_;
-  std::string result_;
-  bool owned_ = false;
-  TextSink sink_;
-};
-
-}  // namespace detail
-
-// Applies a label: its text for this progress and timing.
-template <class S>
-std::string runLabel(const std::type_identity_t<Label<S>>& label, const Progress<S>& progress,
-                     const Timing& timing) {
-  return detail::LabelText<S>(label, progress, timing).take();
-}
-
-// The labels' texts in order; no labels give the empty label.
-template <class S>
-Label<S> concatLabels(std::vector<Label<S>> labels) {
-  return Label<S>(detail::Appender<S>([labels = std::move(labels)](detail::TextSink& out,
-                                                                   const Progress<S>& progress,
-                                                                   const Timing& timing) {
-    for (const Label<S>& label : labels) detail::LabelText<S>::append(out, label, progress, timing);
-  }));
-}
-
-// The text of label repeated count times; throws std::invalid_argument when count < 1.
-template <class S>
-Label<S> repeatLabel(Label<S> label, std::int64_t count) {
-  detail::checkRepeatCount(count);
-  return Label<S>(
-      [label = std::move(label), count](const Progress<S>& progress, const Timing& timing) {
-        return detail::repeatText(runLabel(label, progress, timing), count);
-      });
-}
 
 // A label for every custom type at once: F is called with a Progress<S> of
 // any S. Converts implicitly to each Label<S>, so the built-in labels and
@@ -326,77 +294,101 @@ class PolyLabel {
  private:
   template <class>
   friend class Label;
+  friend struct detail::LabelAccess;
 
   F f_;
 };
 
-template <class S>
-Label<S>::Label(const PolyLabel<detail::ConstantText>& text) : rep_(text.f_) {}
-
-template <class S>
-template <class F>
-Label<S>::Label(PolyLabel<F> label)
-    : rep_(detail::Appender<S>([label = std::move(label)](detail::TextSink& out,
-                                                          const Progress<S>& progress,
-                                                          const Timing& timing) {
-        label.appendTo(out, progress, timing);
-      })) {}
-
 namespace detail {
 
-// The text of first followed by the text of second, written in place.
-template <class F, class G>
-struct JoinedText {
-  PolyLabel<F> first;
-  PolyLabel<G> second;
-
-  template <class S>
-  void appendTo(TextSink& out, const Progress<S>& progress, const Timing& timing) const {
-    first.appendTo(out, progress, timing);
-    second.appendTo(out, progress, timing);
+// A label's text as the renderer reads it: a constant text in place, a
+// function's result or an appended text held here (built in place, never
+// copied). Only what the label needs is made: a render builds two of these.
+template <class S>
+class LabelText {
+ public:
+  LabelText(const Label<S>& label, const Progress<S>& progress, const Timing& timing) {
+    const auto& rep = LabelAccess::rep(label);
+    if (const auto* constant = std::get_if<ConstantText>(&rep)) {
+      view_ = constant->text;
+    } else if (const auto* function = std::get_if<typename Label<S>::Function>(&rep)) {
+      view_ = held_.template emplace<std::string>((*function)(progress, timing));
+    } else {
+      TextSink& sink = held_.template emplace<TextSink>();
+      std::get<Appender<S>>(rep)(sink, progress, timing);
+      view_ = sink.view();
+    }
   }
+  LabelText(const LabelText&) = delete;
+  LabelText& operator=(const LabelText&) = delete;
+
+  std::string_view view() const noexcept { return view_; }
+
+  // The text as a string of its own.
+  std::string take() && {
+    auto* result = std::get_if<std::string>(&held_);
+    return result != nullptr ? std::move(*result) : std::string(view_);
+  }
+
+ private:
+  std::string_view view_;
+  std::variant<std::monostate, std::string, TextSink> held_;
 };
 
+// A constant text for every custom type, repaired as a string label is.
+inline PolyLabel<ConstantText> repairedText(std::string_view text) {
+  return PolyLabel<ConstantText>(ConstantText{sanitizeUtf8(text)});
+}
+
 }  // namespace detail
+
+// Applies a label: its text for this progress and timing.
+template <class S>
+std::string runLabel(const std::type_identity_t<Label<S>>& label, const Progress<S>& progress,
+                     const Timing& timing) {
+  return detail::LabelText<S>(label, progress, timing).take();
+}
 
 // Concatenation of two labels for every custom type.
 template <class F, class G>
 auto operator+(PolyLabel<F> a, PolyLabel<G> b) {
-  return PolyLabel<detail::JoinedText<F, G>>(detail::JoinedText<F, G>{std::move(a), std::move(b)});
+  return detail::join(std::move(a), std::move(b));
 }
 
-// Two constant texts join once, when the label is built.
-inline PolyLabel<detail::ConstantText> operator+(const PolyLabel<detail::ConstantText>& a,
-                                                 const PolyLabel<detail::ConstantText>& b) {
-  const Progress<> any{0, 0, {}};
-  return PolyLabel<detail::ConstantText>(detail::ConstantText{a(any, Timing{}) + b(any, Timing{})});
-}
-
-// A plain string joined to a label for every custom type, repaired as a
-// string label is.
-template <class F, class T>
-requires std::is_convertible_v<const T&, std::string_view>
+// A plain string before or after a label for every custom type.
+template <class F, detail::Utf8Text T>
 auto operator+(PolyLabel<F> a, const T& text) {
-  return std::move(a) + PolyLabel<detail::ConstantText>(
-                            detail::ConstantText{detail::sanitizeUtf8(std::string_view(text))});
+  return std::move(a) + detail::repairedText(text);
 }
 
-template <class T, class F>
-requires std::is_convertible_v<const T&, std::string_view>
+template <detail::Utf8Text T, class F>
 auto operator+(const T& text, PolyLabel<F> b) {
-  return PolyLabel<detail::ConstantText>(
-             detail::ConstantText{detail::sanitizeUtf8(std::string_view(text))}) +
-         std::move(b);
+  return detail::repairedText(text) + std::move(b);
 }
 
-// Repetition of a label for every custom type; throws std::invalid_argument when count < 1.
+// The labels' texts in order, joined as a + (b + (c + ...)); no labels give
+// the empty label.
+template <class S>
+Label<S> concatLabels(std::vector<Label<S>> labels) {
+  if (labels.empty()) return Label<S>{};
+  Label<S> joined = std::move(labels.back());
+  labels.pop_back();
+  while (!labels.empty()) {
+    joined = std::move(labels.back()) + std::move(joined);
+    labels.pop_back();
+  }
+  return joined;
+}
+
+// The text of label repeated count times; throws std::invalid_argument when count < 1.
+template <class S>
+Label<S> repeatLabel(Label<S> label, std::int64_t count) {
+  return detail::repeat(std::move(label), count);
+}
+
 template <class F>
 auto repeatLabel(PolyLabel<F> label, std::int64_t count) {
-  detail::checkRepeatCount(count);
-  auto repeated = [label = std::move(label), count](const auto& progress, const Timing& timing) {
-    return detail::repeatText(label(progress, timing), count);
-  };
-  return PolyLabel<decltype(repeated)>(std::move(repeated));
+  return detail::repeat(std::move(label), count);
 }
 
 // A label whose text is always text, byte for byte (no UTF-8 repair).

@@ -1,6 +1,7 @@
-// tallyline: the plain value records a progress bar is described by -- how
-// far the work is, when it started and was last updated, how wide the line
-// is and how it ends.
+// tallyline/records.hpp: the plain values a progress bar is described by.
+//
+// How far the work is, when it started and was last updated, how wide the
+// line is and how it ends.
 #pragma once
 
 #include <tallyline/requires_cxx20.hpp>

@@ -1,5 +1,6 @@
-// tallyline: the pure renderer, turning a style, a progress and a timing into
-// the text of one line (no line ending, no terminal query, no output).
+// tallyline/render.hpp: the pure renderer, a style, progress and timing to one line.
+//
+// No line ending, no terminal query, no output.
 #pragma once
 
 #include <tallyline/requires_cxx20.hpp>
@@ -26,20 +27,17 @@ void renderProgressBarInto(std::string& out, const Style<S>& style, const Progre
                            const Timing& timing, std::string_view ending) {
   const LabelText<S> postfix(style.stylePostfix, progress, timing);
   const LabelText<S> prefix(style.stylePrefix, progress, timing);
-  const std::string escapePrefix = style.styleEscapePrefix(progress);
-  const std::string escapeOpen = style.styleEscapeOpen(progress);
-  const std::string escapeDone = style.styleEscapeDone(progress);
-  const std::string escapeCurrent = style.styleEscapeCurrent(progress);
-  const std::string escapeTodo = style.styleEscapeTodo(progress);
-  const std::string escapeClose = style.styleEscapeClose(progress);
-  const std::string escapePostfix = style.styleEscapePostfix(progress);
+  const std::string escapes[kEscapeSlots] = {
+      style.styleEscapePrefix(progress), style.styleEscapeOpen(progress),
+      style.styleEscapeDone(progress),   style.styleEscapeCurrent(progress),
+      style.styleEscapeTodo(progress),   style.styleEscapeClose(progress),
+      style.styleEscapePostfix(progress)};
   const auto* constant = std::get_if<ConstantWidth>(&style.styleWidth);
   const std::int64_t width =
       constant != nullptr ? constant->n : std::get_if<TerminalWidth>(&style.styleWidth)->n;
   assembleBar(
       out,
-      {escapePrefix, prefix.view(), escapeOpen, style.styleOpen, escapeDone, escapeCurrent,
-       escapeTodo, escapeClose, style.styleClose, escapePostfix, postfix.view(), style.styleDone,
+      {prefix.view(), postfix.view(), style.styleOpen, style.styleClose, escapes, style.styleDone,
        style.styleCurrent, style.styleTodo, width, progress.progressDone, progress.progressTodo},
       ending);
 }

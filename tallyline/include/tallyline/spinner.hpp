@@ -1,7 +1,9 @@
-// tallyline/spinner.hpp: bars for work of unknown total. A spinner is a bar
-// whose to-do count is kUnknownTotal (so it never completes on its own) and
-// whose style shows a turning frame, the count, the rate and the elapsed
-// time instead of a bar; finishProgressBar or a guard ends it.
+// tallyline/spinner.hpp: bars for work of unknown total.
+//
+// A spinner is a bar whose to-do count is kUnknownTotal (so it never
+// completes on its own) and whose style shows a turning frame, the count, the
+// rate and the elapsed time instead of a bar; finishProgressBar or a guard
+// ends it.
 #pragma once
 
 #include <tallyline/requires_cxx20.hpp>
@@ -17,6 +19,8 @@
 
 #include <tallyline/builtin_labels.hpp>
 #include <tallyline/default_style.hpp>
+#include <tallyline/detail/int128.hpp>
+#include <tallyline/detail/text_sink.hpp>
 #include <tallyline/duration.hpp>
 #include <tallyline/label.hpp>
 #include <tallyline/records.hpp>
@@ -34,11 +38,21 @@ struct SpinnerFrameText {
   std::chrono::nanoseconds period;
 
   template <class S>
-  std::string operator()(const Progress<S>& /*progress*/, const Timing& timing) const {
-    if (frames.empty()) return {};
-    const std::int64_t elapsed = (timing.timingLastUpdate - timing.timingStart).count();
-    const std::int64_t turns = elapsed > 0 && period.count() > 0 ? elapsed / period.count() : 0;
-    return frames[static_cast<std::size_t>(turns) % frames.size()];
+  void appendTo(TextSink& out, const Progress<S>& /*progress*/, const Timing& timing) const {
+    if (frames.empty()) return;
+    // Exact for any two timestamps, and in 64 bits (no division call) for
+    // those less than three centuries apart.
+    const Int128 elapsed = Int128{timing.timingLastUpdate.time_since_epoch().count()} -
+                           timing.timingStart.time_since_epoch().count();
+    const std::int64_t tick = period.count();
+    std::size_t frame = 0;
+    if (elapsed > 0 && tick > 0) {
+      frame = elapsed <= INT64_MAX
+                  ? static_cast<std::size_t>(static_cast<std::uint64_t>(elapsed) /
+                                             static_cast<std::uint64_t>(tick) % frames.size())
+                  : static_cast<std::size_t>(elapsed / tick % static_cast<Int128>(frames.size()));
+    }
+    out.append(frames[frame]);
   }
 };
 
@@ -46,8 +60,8 @@ struct CountText {
   std::string unit;
 
   template <class S>
-  std::string operator()(const Progress<S>& progress, const Timing& /*timing*/) const {
-    return std::to_string(progress.progressDone) + (unit.empty() ? "" : " " + unit);
+  void appendTo(TextSink& out, const Progress<S>& progress, const Timing& /*timing*/) const {
+    appendCount(out, progress.progressDone, unit);
   }
 };
 

@@ -1,6 +1,4 @@
-// tallyline: the style of a bar -- delimiters, fill characters, labels,
-// line width, the escape sequences written around each piece, and the line
-// ending once the work is complete.
+// tallyline/style.hpp: everything about how a bar looks but the progress itself.
 #pragma once
 
 #include <tallyline/requires_cxx20.hpp>

@@ -1,7 +1,10 @@
-// tallyline internal: the part of rendering that does not depend on the
-// custom type, compiled once into the library.
+// tallyline/detail/bar.hpp: laying out one line once its labels and escapes have run.
+//
+// Nothing here depends on the custom type, so it is compiled once, into the
+// library.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,19 +13,25 @@
 
 namespace tallyline::detail {
 
+// The escapes of a line, in the order they are written.
+enum EscapeSlot : std::size_t {
+  kEscapePrefix,
+  kEscapeOpen,
+  kEscapeDone,
+  kEscapeCurrent,
+  kEscapeTodo,
+  kEscapeClose,
+  kEscapePostfix,
+  kEscapeSlots
+};
+
 // Every text and number of one line, after the labels and escapes have run.
 struct BarPieces {
-  std::string_view escapePrefix;
   std::string_view prefix;
-  std::string_view escapeOpen;
-  std::string_view open;
-  std::string_view escapeDone;
-  std::string_view escapeCurrent;
-  std::string_view escapeTodo;
-  std::string_view escapeClose;
-  std::string_view close;
-  std::string_view escapePostfix;
   std::string_view postfix;
+  std::string_view open;
+  std::string_view close;
+  const std::string* escapes;  // kEscapeSlots of them, by EscapeSlot
   char32_t done;
   char32_t current;
   char32_t todo;
@@ -32,7 +41,7 @@ struct BarPieces {
 };
 
 // Appends the line of these pieces, then `ending`, to `out`, growing it at
-// most once.
+// most once. Throws std::length_error for a line beyond any string.
 TALLYLINE_EXPORT void assembleBar(std::string& out, const BarPieces& pieces,
                                   std::string_view ending);
 

@@ -1,4 +1,4 @@
-// tallyline internal: the number formatting behind the built-in labels.
+// tallyline/detail/decimal.hpp: the decimal forms behind the built-in labels.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,6 @@
-// tallyline internal: the 128-bit integers behind exact durations and
-// fractions, with overflow-checked arithmetic. Not for use outside tallyline.
+// tallyline/detail/int128.hpp: 128-bit integers with overflow-checked arithmetic.
+//
+// They hold exact durations and fractions.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,6 @@
-// tallyline internal: numbers shown in a unit scaled by powers of a base
-// ("3.2k", "12.5 MiB"), the formatting behind the rate and byte-size labels.
+// tallyline/detail/scaled_number.hpp: numbers in a unit scaled by powers of a base.
+//
+// "3.2k", "12.5 MiB": the formatting behind the rate and byte-size labels.
 #pragma once
 
 #include <cstddef>

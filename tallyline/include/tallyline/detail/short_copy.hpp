@@ -1,4 +1,4 @@
-// tallyline internal: copying the short pieces a line is made of.
+// tallyline/detail/short_copy.hpp: copying the short pieces a line is made of.
 #pragma once
 
 #include <cstddef>

@@ -1,12 +1,11 @@
-// tallyline internal: UTF-8 measuring, encoding and repair. Widths in
-// tallyline are code points, so every length goes through here.
+// tallyline/detail/utf8.hpp: UTF-8 measuring, encoding and repair.
+//
+// Widths in tallyline are code points, so every length goes through here.
 #pragma once
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -18,22 +17,28 @@ namespace tallyline::detail {
 // starts one. Only unrepaired text (msg, delimiters) can be ill-formed; there
 // a stray lead byte counts one and a stray continuation byte none.
 // Counted eight bytes at a time, then at most four, then one by one: the
-// short texts of a line take a few steps and no vector set-up.
+// short texts of a line take a few steps and no vector set-up. (Gathering
+// the last bytes into one word instead stalls its load on the byte stores.)
 inline std::size_t codePointCount(std::string_view text) noexcept {
-  // A continuation byte is 10xxxxxx: bit 7 set, bit 6 (shifted onto it) clear.
-  constexpr std::uint64_t kHighBits = 0x8080808080808080U;
+  // A continuation byte is 10xxxxxx: bit 7 set, bit 6 (shifted onto it)
+  // clear. Its mark, moved to bit 0 of its byte, is summed into the top byte
+  // by one multiplication (a popcount is a library call without -mpopcnt).
+  const auto continuations = [](std::uint64_t w) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080U;
+    constexpr std::uint64_t kLowBits = 0x0101010101010101U;
+    return static_cast<std::size_t>((((w & ~(w << 1) & kHighBits) >> 7) * kLowBits) >> 56);
+  };
   const char* p = text.data();
   std::size_t n = text.size(), count = text.size();
   for (; n >= 8; p += 8, n -= 8) {
     std::uint64_t w = 0;
     std::memcpy(&w, p, 8);
-    count -= static_cast<std::size_t>(std::popcount(w & ~(w << 1) & kHighBits));
+    count -= continuations(w);
   }
   if (n >= 4) {
     std::uint32_t w = 0;
     std::memcpy(&w, p, 4);
-    count -= static_cast<std::size_t>(
-        std::popcount(w & ~(w << 1) & static_cast<std::uint32_t>(kHighBits)));
+    count -= continuations(w);
     p += 4;
     n -= 4;
   }
@@ -45,36 +50,34 @@ inline std::size_t codePointCount(std::string_view text) noexcept {
 }
 
 // The UTF-8 bytes of one code point; a surrogate or a value above U+10FFFF
-// is encoded as U+FFFD.
+// is encoded as U+FFFD. The bytes are put together in one word and stored
+// at once, so that reading them back whole does not stall on byte stores.
 struct Utf8Char {
   explicit constexpr Utf8Char(char32_t c) noexcept {
-    if (c < 0x80) {
-      set({static_cast<char>(c)});
-      return;
+    std::uint32_t word = c;  // first byte lowest
+    size = 1;
+    if (c >= 0x80) {
+      if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = 0xFFFD;
+      const auto continuation = [c](unsigned shift) { return 0x80U | ((c >> shift) & 0x3FU); };
+      if (c < 0x800) {
+        word = (0xC0U | c >> 6) | continuation(0) << 8;
+        size = 2;
+      } else if (c < 0x10000) {
+        word = (0xE0U | c >> 12) | continuation(6) << 8 | continuation(0) << 16;
+        size = 3;
+      } else {
+        word = (0xF0U | c >> 18) | continuation(12) << 8 | continuation(6) << 16 |
+               continuation(0) << 24;
+        size = 4;
+      }
     }
-    if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = 0xFFFD;
-    if (c < 0x800) {
-      set({static_cast<char>(0xC0 | (c >> 6)), continuation(c)});
-    } else if (c < 0x10000) {
-      set({static_cast<char>(0xE0 | (c >> 12)), continuation(c >> 6), continuation(c)});
-    } else {
-      set({static_cast<char>(0xF0 | (c >> 18)), continuation(c >> 12), continuation(c >> 6),
-           continuation(c)});
-    }
+    for (std::size_t i = 0; i < sizeof bytes; ++i) bytes[i] = static_cast<char>(word >> (8 * i));
   }
 
   constexpr std::string_view view() const noexcept { return {bytes, size}; }
 
-  char bytes[4] = {};
-  std::size_t size = 0;
-
- private:
-  static constexpr char continuation(char32_t bits) noexcept {
-    return static_cast<char>(0x80 | (bits & 0x3F));
-  }
-  constexpr void set(std::initializer_list<char> encoded) noexcept {
-    for (const char b : encoded) bytes[size++] = b;
-  }
+  char bytes[4];
+  std::size_t size;
 };
 
 // Appends the UTF-8 bytes of c, as Utf8Char encodes it.
