@@ -1,8 +1,6 @@
 // The portable kernels: scalar loops that compilers may vectorise for the
 // target they were built for, and nothing more.
 #include <cstddef>
-#include <cstdint>
-#include <cstring>
 
 #include <serial/detail/byte_swap.hpp>
 
@@ -12,26 +10,10 @@ namespace serial::detail {
 
 namespace {
 
-template <class U>
-U reversed(U v) noexcept {
-  if constexpr (sizeof(U) == 2) {
-    return __builtin_bswap16(v);
-  } else if constexpr (sizeof(U) == 4) {
-    return __builtin_bswap32(v);
-  } else {
-    return __builtin_bswap64(v);
-  }
-}
-
-template <class U>
+template <std::size_t W>
 void reverseRun(std::byte* __restrict dst, const std::byte* __restrict src,
                 std::size_t n) noexcept {
-  for (std::size_t i = 0; i < n; ++i) {
-    U v;
-    std::memcpy(&v, src + i * sizeof(U), sizeof(U));
-    v = reversed(v);
-    std::memcpy(dst + i * sizeof(U), &v, sizeof(U));
-  }
+  for (std::size_t i = 0; i < n; ++i) reverseField<W>(dst + i * W, src + i * W);
 }
 
 }  // namespace
@@ -46,8 +28,7 @@ void shuffleBytewise(std::byte* dst, const std::byte* src, std::size_t bytes,
   for (std::size_t k = 0; block + k < bytes; ++k) dst[block + k] = src[block + mask[k]];
 }
 
-const SwapKernels kPortableKernels = {SwapPath::portable, reverseRun<std::uint16_t>,
-                                      reverseRun<std::uint32_t>, reverseRun<std::uint64_t>,
-                                      shuffleBytewise};
+const SwapKernels kPortableKernels = {SwapPath::portable, reverseRun<2>, reverseRun<4>,
+                                      reverseRun<8>, shuffleBytewise};
 
 }  // namespace serial::detail

@@ -37,25 +37,14 @@ using ShuffleMask = std::array<std::uint8_t, 16>;
 void shuffleRecords(std::byte* dst, const std::byte* src, std::size_t bytes,
                     const ShuffleMask& mask) noexcept;
 
-// n elements of W bytes each (W = 1, 2, 4 or 8).
-template <std::size_t W>
-requires(W == 1 || W == 2 || W == 4 ||
-         W == 8) void bigEndianRun(std::byte* dst, const std::byte* src, std::size_t n) noexcept {
-  if (n == 0) return;
-  if constexpr (W == 1 || std::endian::native == std::endian::big) {
-    std::memcpy(dst, src, n * W);
-  } else if constexpr (W == 2) {
-    reverseRun2(dst, src, n);
-  } else if constexpr (W == 4) {
-    reverseRun4(dst, src, n);
-  } else {
-    reverseRun8(dst, src, n);
-  }
+// The widths of the scalars the kernels convert.
+constexpr bool isScalarWidth(std::size_t width) noexcept {
+  return width == 1 || width == 2 || width == 4 || width == 8;
 }
 
 // One field of W bytes, byte-reversed.
 template <std::size_t W>
-void reverseField(std::byte* dst, const std::byte* src) noexcept {
+requires(isScalarWidth(W)) void reverseField(std::byte* dst, const std::byte* src) noexcept {
   if constexpr (W == 1) {
     *dst = *src;
   } else {
@@ -71,6 +60,22 @@ void reverseField(std::byte* dst, const std::byte* src) noexcept {
       v = __builtin_bswap64(v);
     }
     std::memcpy(dst, &v, W);
+  }
+}
+
+// n elements of W bytes each.
+template <std::size_t W>
+requires(isScalarWidth(W)) void bigEndianRun(std::byte* dst, const std::byte* src,
+                                             std::size_t n) noexcept {
+  if (n == 0) return;
+  if constexpr (W == 1 || std::endian::native == std::endian::big) {
+    std::memcpy(dst, src, n * W);
+  } else if constexpr (W == 2) {
+    reverseRun2(dst, src, n);
+  } else if constexpr (W == 4) {
+    reverseRun4(dst, src, n);
+  } else {
+    reverseRun8(dst, src, n);
   }
 }
 
@@ -91,15 +96,13 @@ constexpr ShuffleMask recordMask() noexcept {
   return mask;
 }
 
-// n records, each its fields Widths... (1, 2, 4 or 8 bytes each) back to
-// back with no padding. Fields of one width are a run of that width; a
-// record whose size divides 16 is shuffled per block; any other goes field
-// by field.
+// n records, each its fields Widths... back to back with no padding. Fields of one width are a run
+// of that width; a record whose size divides 16 is shuffled per block; any other goes field by
+// field.
 template <std::size_t... Widths>
-requires(sizeof...(Widths) != 0 && ((Widths == 1 || Widths == 2 || Widths == 4 || Widths == 8) &&
-                                    ...)) void bigEndianRecords(std::byte* dst,
-                                                                const std::byte* src,
-                                                                std::size_t n) noexcept {
+requires(sizeof...(Widths) != 0 &&
+         (isScalarWidth(Widths) && ...)) void bigEndianRecords(std::byte* dst, const std::byte* src,
+                                                               std::size_t n) noexcept {
   constexpr std::size_t first = std::array{Widths...}[0];
   constexpr std::size_t size = (Widths + ...);
   if constexpr (((Widths == first) && ...)) {
@@ -130,7 +133,8 @@ bool swapPathSupported(SwapPath path) noexcept;
 SwapPath bestSwapPath() noexcept;
 SwapPath activeSwapPath() noexcept;
 // Makes `path` the active one for the whole process, when supported;
-// returns whether it is. Not for use while other threads convert.
+// returns whether it is. A conversion running meanwhile in another thread
+// finishes on either path, with the same bytes.
 bool forceSwapPath(SwapPath path) noexcept;
 
 }  // namespace serial::detail
