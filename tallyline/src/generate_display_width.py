@@ -28,6 +28,14 @@ CONJOINING_JAMO = [(0x1160, 0x11FF), (0xD7B0, 0xD7FF)]
 # A soft hyphen is a format character that terminals show as a hyphen.
 SHOWN_FORMAT_CHARACTERS = {0x00AD}
 
+# Terminals draw these wide though EastAsianWidth.txt (15.0) does not list
+# them so: the Yijing hexagrams (Wide from Unicode 16) and the circled
+# numbers on black squares (Ambiguous, wide in glibc and so in tmux).
+WIDE_IN_TERMINALS = [(0x4DC0, 0x4DFF), (0x3248, 0x324F)]
+
+# The line and paragraph separators move no cursor and show nothing.
+INVISIBLE_SEPARATORS = {0x2028, 0x2029}
+
 LINE = re.compile(r"^([0-9A-F]+)(?:\.\.([0-9A-F]+))?\s*;\s*(\w+)")
 
 
@@ -43,7 +51,7 @@ def ranges_of(path, wanted):
 
 
 def zero_width(data):
-    points = set()
+    points = set(INVISIBLE_SEPARATORS)
     first = None
     for line in (data / "UnicodeData.txt").read_text(encoding="utf-8").splitlines():
         fields = line.split(";")
@@ -58,24 +66,27 @@ def zero_width(data):
             points.update(span)
     for lo, hi in CONJOINING_JAMO:
         points.update(range(lo, hi + 1))
-    return points - SHOWN_FORMAT_CHARACTERS
+    # Prepended concatenation marks are format characters drawn in a column
+    # of their own, over the digits that follow.
+    shown = set(SHOWN_FORMAT_CHARACTERS)
+    for lo, hi in ranges_of(data / "PropList.txt", {"Prepended_Concatenation_Mark"}):
+        shown.update(range(lo, hi + 1))
+    return points - shown
 
 
 def wide(data, zero):
     points = set()
-    for lo, hi in DEFAULT_WIDE + ranges_of(data / "EastAsianWidth.txt", {"W", "F"}):
+    for lo, hi in (DEFAULT_WIDE + WIDE_IN_TERMINALS +
+                   ranges_of(data / "EastAsianWidth.txt", {"W", "F"})):
         points.update(range(lo, hi + 1))
     return points - zero
 
 
-def emoji_variation_bases(data):
-    bases = set()
-    path = data / "emoji" / "emoji-variation-sequences.txt"
-    for line in path.read_text(encoding="utf-8").splitlines():
-        m = re.match(r"^([0-9A-F]+) FE0F\s*;\s*emoji style", line)
-        if m:
-            bases.add(int(m.group(1), 16))
-    return bases
+def pictographs(data):
+    points = set()
+    for lo, hi in ranges_of(data / "emoji" / "emoji-data.txt", {"Extended_Pictographic"}):
+        points.update(range(lo, hi + 1))
+    return points
 
 
 def merged(points):
@@ -109,9 +120,9 @@ def render(data):
         table("kZeroWidth", "Combining marks, enclosing marks, format characters, conjoining jamo.",
               zero),
         table("kWide", "East Asian Wide and Fullwidth.", wide_points),
-        table("kEmojiStyleBases",
-              "One-column code points that U+FE0F turns into a two-column emoji.",
-              emoji_variation_bases(data) - wide_points),
+        table("kPictographs",
+              "Extended_Pictographic: after a zero-width joiner, one takes no column of its own.",
+              pictographs(data)),
     ])
 
 

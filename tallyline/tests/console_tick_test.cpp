@@ -42,6 +42,10 @@ class ConsoleTickTest : public ::testing::Test {
     detail::ConsoleAccess::tick(console);
   }
   std::string take() { return takeWritten(out); }
+  // A redraw of the bar's one live row, with automatic wrap off.
+  static std::string redrawn(const std::string& text) {
+    return "\x1b[1A\x1b[?7l\r\x1b[K" + text + "\n\x1b[?7h\r";
+  }
 
   FakeSystem system = terminal();
   std::ostringstream out;
@@ -54,14 +58,14 @@ TEST_F(ConsoleTickTest, ATickRedrawsALiveBarAtItsOwnRateWithNoUpdate) {
   const ProgressBar<> bar = console.newProgressBar(timed(), 10, Progress<>{0, 10, {}});
   take();
   tickAt(1s);
-  EXPECT_EQ(take(), "\x1b[1A\x1b[K" + line(1s, 0) + "\n");  // the elapsed time moves
-  tickAt(1s + 50ms);                                        // within the refresh delay of 0.1 s
+  EXPECT_EQ(take(), redrawn(line(1s, 0)));  // the elapsed time moves
+  tickAt(1s + 50ms);                        // within the refresh delay of 0.1 s
   EXPECT_EQ(take(), "");
   system.time = kT0 + 1s + 60ms;
   incProgress(bar, 3);  // throttled: stored only
   EXPECT_EQ(take(), "");
   tickAt(2s);
-  EXPECT_EQ(take(), "\x1b[1A\x1b[K" + line(2s, 3) + "\n");
+  EXPECT_EQ(take(), redrawn(line(2s, 3)));
   EXPECT_EQ(bar.pbStateMv().read().stRenderTime, kT0 + 2s);
 }
 
@@ -88,7 +92,7 @@ TEST_F(ConsoleTickTest, AFailedTickStopsTheBarsTicksAndIsRaisedByItsNextCall) {
   EXPECT_THROW(incProgress(bar, 1), std::runtime_error);
   EXPECT_EQ(bar.pbStateMv().read().stProgress.progressDone, 0);
   incProgress(bar, 1);  // raised once; the bar goes on
-  EXPECT_EQ(take(), "\x1b[1A\x1b[K" + line(2s, 1) + "\n");
+  EXPECT_EQ(take(), redrawn(line(2s, 1)));
   tickAt(3s);
   EXPECT_EQ(take(), "");
 }
@@ -105,11 +109,12 @@ TEST_F(ConsoleTickTest, ASpinnerTurnsWithTheTickAndFinishingLeavesItsLastLineOnc
   incProgress(spinner, 7);
   take();
   tickAt(450ms);
-  EXPECT_EQ(take(), "\x1b[1A\x1b[K" + spinnerLine(450ms, 7) + "\n");
+  EXPECT_EQ(take(), redrawn(spinnerLine(450ms, 7)));
   ASSERT_NE(spinnerLine(450ms, 7).substr(0, 3), spinnerLine(300ms, 7).substr(0, 3));
   system.time = kT0 + 500ms;
   finishProgressBar(spinner);
-  EXPECT_EQ(take(), "\x1b[1A\x1b[K" + spinnerLine(500ms, 7) + "\n");
+  // Its final line, written where its live row was erased.
+  EXPECT_EQ(take(), "\x1b[1A\r\x1b[K\n\x1b[1A\r\x1b[K" + spinnerLine(500ms, 7) + "\n\r");
   tickAt(2s);
   finishProgressBar(spinner);
   EXPECT_EQ(take(), "");
