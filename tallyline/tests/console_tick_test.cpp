@@ -1,12 +1,22 @@
 // A console's steady tick, one round at a time on the test's thread: live
 // bars redrawn with no update, each at its own refresh rate, ended ones left
-// alone, and a failure kept for the bar's next call.
+// alone, and a failure kept for the bar's next call; and its thread, which
+// ends on its own when the last copy of its console goes on it.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <filesystem>
+#include <limits>
+#include <mutex>
+#include <optional>
+#include <ostream>
 #include <sstream>
 #include <stdexcept>
+#include <streambuf>
 #include <string>
+#include <thread>
 
 #include <tallyline/progress_bar.hpp>
 
@@ -118,6 +128,94 @@ TEST_F(ConsoleTickTest, ASpinnerTurnsWithTheTickAndFinishingLeavesItsLastLineOnc
   tickAt(2s);
   finishProgressBar(spinner);
   EXPECT_EQ(take(), "");
+}
+
+// A string buffer that the tick thread and the test may use at once.
+class LockedBuffer : public std::streambuf {
+ public:
+  std::string text() const {
+    const std::lock_guard lock(mutex_);
+    return text_;
+  }
+
+ protected:
+  std::streamsize xsputn(const char* data, std::streamsize count) override {
+    const std::lock_guard lock(mutex_);
+    text_.append(data, static_cast<std::size_t>(count));
+    return count;
+  }
+  int_type overflow(int_type ch) override {
+    if (traits_type::eq_int_type(ch, traits_type::eof())) return traits_type::not_eof(ch);
+    const char c = traits_type::to_char_type(ch);
+    return xsputn(&c, 1) == 1 ? ch : traits_type::eof();
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::string text_;
+};
+
+std::size_t threadsOfThisProcess() {
+  std::size_t count = 0;
+  for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    ++count;
+  }
+  return count;
+}
+
+// A bar whose label holds a copy of its console, dropped with the other
+// copies while a tick draws it: the tick thread lets the bar go, and with it
+// the last copy of the console. Joining the thread there would be joining
+// itself (std::terminate); it must end on its own, the bar's line kept.
+TEST(ConsoleTickThread, EndsOnItsOwnWhenTheLastConsoleCopyGoesOnIt) {
+  const std::size_t threadsBefore = threadsOfThisProcess();
+  TickingSystem system(1ms, detail::TerminalSize{40, 24});
+  LockedBuffer buffer;
+  std::ostream out(&buffer);
+  const std::thread::id testThread = std::this_thread::get_id();
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool ticking = false;
+  bool dropped = false;
+  {
+    std::optional<Console> console =
+        detail::ConsoleAccess::make(system, out, {.tickInterval = 1ms});
+    Style<> style = defStyle;
+    style.styleWidth = ConstantWidth{30};
+    style.stylePrefix = Label<>([&, held = *console](const Progress<>&, const Timing&) {
+      if (std::this_thread::get_id() != testThread) {
+        std::unique_lock lock(mutex);
+        ticking = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return dropped; });
+      }
+      return std::string("held");
+    });
+    std::optional<ProgressBar<>> bar = console->newProgressBar(
+        std::move(style), std::numeric_limits<double>::infinity(), Progress<>{0, 10, {}});
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return ticking; });
+    bar.reset();
+    console.reset();
+  }
+  {
+    const std::lock_guard lock(mutex);
+    dropped = true;
+  }
+  changed.notify_all();
+
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  while (threadsOfThisProcess() > threadsBefore && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(1ms);
+  }
+  EXPECT_EQ(threadsOfThisProcess(), threadsBefore) << "the tick thread did not end";
+  // Its last line, as the tick drew it, stays above where the live ones were.
+  const std::string written = buffer.text();
+  Style<> held = defStyle;
+  held.stylePrefix = "held";
+  held.styleWidth = ConstantWidth{30};
+  const std::string finalLine = renderProgressBar(held, Progress<>{0, 10, {}}, Timing{kT0, kT0});
+  EXPECT_NE(written.rfind("\r\x1b[K" + finalLine + "\n\r"), std::string::npos) << written;
 }
 
 }  // namespace
