@@ -6,7 +6,9 @@ from the Unicode data files (Debian's unicode-data package by default).
 
 --check compares the checked-in table with what the data gives and fails
 when they differ, so CI notices a table that was edited by hand or that an
-update of the data left behind.
+update of the data left behind. tests/display_width_glibc_test.cpp compares
+the widths with glibc's wcwidth() code point by code point and lists what
+still differs, with why.
 """
 
 import argparse
@@ -22,7 +24,8 @@ TABLE = HERE / "display_width_table.inc"
 DEFAULT_WIDE = [(0x3400, 0x4DBF), (0x4E00, 0x9FFF), (0xF900, 0xFAFF),
                 (0x20000, 0x2FFFD), (0x30000, 0x3FFFD)]
 
-# Conjoining Hangul vowels and final consonants join the syllable before them.
+# Conjoining Hangul vowels and final consonants join the syllable before them
+# (the blocks' unassigned code points do not).
 CONJOINING_JAMO = [(0x1160, 0x11FF), (0xD7B0, 0xD7FF)]
 
 # A soft hyphen is a format character that terminals show as a hyphen.
@@ -52,6 +55,7 @@ def ranges_of(path, wanted):
 
 def zero_width(data):
     points = set(INVISIBLE_SEPARATORS)
+    assigned = set()
     first = None
     for line in (data / "UnicodeData.txt").read_text(encoding="utf-8").splitlines():
         fields = line.split(";")
@@ -62,10 +66,11 @@ def zero_width(data):
             continue
         span = range(first, code + 1) if name.endswith(", Last>") else range(code, code + 1)
         first = None
+        assigned.update(span)
         if category in ("Mn", "Me", "Cf"):
             points.update(span)
     for lo, hi in CONJOINING_JAMO:
-        points.update(range(lo, hi + 1))
+        points.update(assigned.intersection(range(lo, hi + 1)))
     # Prepended concatenation marks are format characters drawn in a column
     # of their own, over the digits that follow.
     shown = set(SHOWN_FORMAT_CHARACTERS)
