@@ -21,6 +21,7 @@
 
 #include <tallyline/detail/console_tick.hpp>
 #include <tallyline/detail/draw_target.hpp>
+#include <tallyline/detail/handle_lock.hpp>
 #include <tallyline/detail/handle_throttle.hpp>
 #include <tallyline/detail/shared_ref.hpp>
 #include <tallyline/detail/system_seam.hpp>
@@ -45,7 +46,7 @@ template <class F, class S>
 concept ProgressFunction = std::is_invocable_r_v<Progress<S>, F&, const Progress<S>&>;
 }  // namespace detail
 
-// A State guarded by a mutex. Every copy of a bar refers to the same one.
+// A State guarded by a lock. Every copy of a bar refers to the same one.
 template <class S = std::monostate>
 class LockedState {
  public:
@@ -55,14 +56,14 @@ class LockedState {
 
   // A copy of the state, taken under the lock (it waits for a running update).
   State<S> read() const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(lock_);
     return state_;
   }
 
  private:
   friend struct detail::ProgressBarAccess;
 
-  mutable std::mutex mutex_;
+  mutable detail::BarLock lock_;
   State<S> state_;
 };
 
@@ -87,8 +88,8 @@ class ProgressBar {
   friend struct detail::ProgressBarAccess;
 
   // Laid out for many threads on one bar: what every update reads before
-  // its lock is on a cache line of its own, apart from what it writes under
-  // the lock, so that readers do not wait for the line the holder writes.
+  // its lock is on a cache line of its own, apart from the line of the lock,
+  // the state and the status, which every update writes.
   struct alignas(64) Shared final : detail::TickTarget {
     template <class Target, class... On>
     Shared(Style<S> s, State<S> initial, double delay, Timestamp start, std::ostream& stream,
@@ -157,7 +158,7 @@ struct ProgressBarAccess {
   static void tick(typename ProgressBar<S>::Shared& shared) noexcept {
     try {
       const Timestamp now = shared.system.now();
-      std::lock_guard lock(shared.state.mutex_);
+      std::lock_guard lock(shared.state.lock_);
       State<S>& state = shared.state.state_;
       if (!shared.status.ticks() || !shared.throttle.isDue(state.stRenderTime, now)) return;
       try {
@@ -177,7 +178,7 @@ struct ProgressBarAccess {
     // Read before the lock: an update that waited compares an earlier time,
     // and the wait itself never counts as elapsed time.
     const Timestamp now = shared.system.now();
-    std::lock_guard lock(shared.state.mutex_);
+    std::lock_guard lock(shared.state.lock_);
     shared.status.raiseTickFailure();
     State<S>& state = shared.state.state_;
     Progress<S> next = std::invoke(f, std::as_const(state.stProgress));
@@ -198,7 +199,7 @@ struct ProgressBarAccess {
   static void finish(const ProgressBar<S>& bar) {
     auto& shared = *bar.shared_;
     const Timestamp now = shared.system.now();
-    std::lock_guard lock(shared.state.mutex_);
+    std::lock_guard lock(shared.state.lock_);
     shared.status.raiseTickFailure();
     if (shared.status.finished()) return;
     State<S>& state = shared.state.state_;
