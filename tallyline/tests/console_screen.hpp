@@ -11,12 +11,11 @@
 // forgotten, and it and the row before it are no longer wrapped; from any
 // other column the erased cells stay blank parts of the line; on a waiting
 // cursor it takes the last column), colours ("ESC [ ... m", which take no
-// cells), and resizes that rewrap every line and keep the cursor's row on
-// the screen. Anything else fails the test, a screen clear ("ESC [ J")
-// included, and so does a cursor up beyond the top of the screen unless the
-// screen was resized since the last output (the console cannot know the
-// cursor's row then, and a terminal stops it at the top), so a stray
-// sequence cannot pass unseen.
+// cells), line and paragraph separators (dropped), and resizes that rewrap
+// every line and keep the cursor's row on the screen. Anything else fails the test, a screen clear
+// ("ESC [ J") included, and so does a cursor up beyond the top of the screen unless the screen was
+// resized since the last output (the console cannot know the cursor's row then, and a terminal
+// stops it at the top), so a stray sequence cannot pass unseen.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -199,9 +198,13 @@ class Screen {
     while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) >= 0x80) {
       const std::size_t after = next(bytes, end);
       if (options_.widthOf(bytes.substr(at, after - at)) != width) break;
+      if (isSeparator(bytes.substr(end, after - end))) break;
       end = after;
     }
     const std::string_view text = bytes.substr(at, end - at);
+    // tmux keeps nothing of a character glibc gives no width, such as the
+    // line and paragraph separators.
+    if (isSeparator(text)) return end;
     Line* line = &lines_[row_];
     if (width == 0) {
       if (column_ > 0 && column_ <= line->cells.size()) line->cells[column_ - 1] += text;
@@ -222,6 +225,8 @@ class Screen {
     column_ = autowrap_ ? column_ + width : std::min(column_ + width, columns_ - 1);
     return end;
   }
+
+  static bool isSeparator(std::string_view text) { return text == "\u2028" || text == "\u2029"; }
 
   // The index past the UTF-8 sequence at `at` (one byte where ill-formed).
   static std::size_t next(std::string_view bytes, std::size_t at) {

@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
               10,
               "",
               {styleOf("下载文件下载文件下载文件", ConstantWidth{30}),
-               styleOf("a下载文件下载文件", TerminalWidth{50})},
+               styleOf("ab下载文件下载文件下载", TerminalWidth{50})},
               {}},
         Scene{"OutputProcessingOff", 40, 10, "", numbered(3, ConstantWidth{30}),
               Screen::Options{.outputProcessing = false}}),
