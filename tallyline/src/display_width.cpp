@@ -1,8 +1,6 @@
 #include <tallyline/detail/display_width.hpp>
 
 #include <algorithm>
-#include <array>
-#include <cstdint>
 #include <iterator>
 #include <span>
 

@@ -51,11 +51,15 @@ read_history() {
 }
 
 # once FILE LINE...: each LINE is in FILE exactly once, as a whole line.
-once() {
-  local file=$1 line
-  shift
+# once_matching FILE PATTERN...: each extended regular expression matches
+# exactly one whole line of FILE.
+once() { exactly_once -F "$@"; }
+once_matching() { exactly_once -E "$@"; }
+exactly_once() {
+  local how=$1 file=$2 line
+  shift 2
   for line in "$@"; do
-    [[ $(grep -cxF -- "$line" "$file") == 1 ]] || fail "not exactly once: $line" "$file"
+    [[ $(grep -cx "$how" -- "$line" "$file") == 1 ]] || fail "not exactly once: $line" "$file"
   done
 }
 
@@ -258,16 +262,6 @@ check_finish() {
   timeout 60 tmux -S "$sock" wait-for finish-done
   [[ $(sed 's/.*\] *//' "$dir/finish.txt" | tr '\n' ,) == "0/10,3/10,7/10,10/10," ]] ||
     fail "not the initial, finished and final lines" "$dir/finish.txt"
-}
-
-# once_matching FILE PATTERN...: each extended regular expression matches
-# exactly one whole line of FILE.
-once_matching() {
-  local file=$1 pattern
-  shift
-  for pattern in "$@"; do
-    [[ $(grep -cxE -- "$pattern" "$file") == 1 ]] || fail "not exactly once: $pattern" "$file"
-  done
 }
 
 # scene NAME COLUMNS ROWS KIND BEFORE PATTERN...: `console_driver scene KIND`

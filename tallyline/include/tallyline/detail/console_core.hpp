@@ -18,7 +18,6 @@
 #include <tallyline/detail/shared_ref.hpp>
 #include <tallyline/detail/system_seam.hpp>
 #include <tallyline/export.hpp>
-#include <tallyline/records.hpp>
 
 namespace tallyline::detail {
 
