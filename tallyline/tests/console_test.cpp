@@ -421,6 +421,23 @@ TEST(ConsoleFailure, AFailedWriteChangesNeitherTheBarNorTheConsole) {
   EXPECT_EQ(buffer.str(), std::string(kWrapOn) + draw(2, {}, {line(a, 0, 4), line(b, 1, 4)}));
 }
 
+TEST(ConsoleFailure, TheLastCopyGoingTurnsWrapBackOnWhereAFailedWriteMayHaveLeftItOff) {
+  FakeSystem system;
+  system.streamTerminal = true;
+  SwitchableBuffer buffer;
+  std::ostream stream(&buffer);
+  {
+    const Console console = detail::ConsoleAccess::make(system, stream);
+    std::optional<ProgressBar<>> bar = console.newProgressBar(named("a"), 10, Progress<>{0, 4, {}});
+    buffer.failing = true;
+    bar.reset();  // its last line fails to go out, perhaps half-way
+    buffer.failing = false;
+    stream.clear();
+    buffer.str("");
+  }
+  EXPECT_EQ(buffer.str(), kWrapOn);
+}
+
 TEST(ConsoleTerminal, OnlyTheStandardStreamsWithTheirOwnBuffersCanBeTerminals) {
   std::ostringstream text;
   EXPECT_FALSE(isTerminal(text));
