@@ -13,7 +13,6 @@
 #include <iostream>
 #include <iterator>
 #include <map>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,14 +35,19 @@ struct Age {
 // width table is generated from, in order.
 std::vector<Age> agesOf(std::ifstream& file) {
   std::vector<Age> ages;
-  const std::regex line(R"(^([0-9A-F]+)(?:\.\.([0-9A-F]+))?\s*;\s*([0-9.]+))");
   std::string text;
+  // "0000..001F    ; 1.1 #  [32] <control-0000>..<control-001F>", or one code point.
   while (std::getline(file, text)) {
-    std::smatch m;
-    if (!std::regex_search(text, m, line)) continue;
-    const auto first = static_cast<char32_t>(std::stoul(m[1], nullptr, 16));
-    const auto last = m[2].matched ? static_cast<char32_t>(std::stoul(m[2], nullptr, 16)) : first;
-    ages.push_back({first, last, m[3]});
+    const std::size_t semicolon = text.find(';');
+    if (text.empty() || text[0] == '#' || semicolon == std::string::npos) continue;
+    const std::size_t dots = text.find("..");
+    const auto first = static_cast<char32_t>(std::stoul(text.substr(0, semicolon), nullptr, 16));
+    const auto last = dots < semicolon
+                          ? static_cast<char32_t>(std::stoul(text.substr(dots + 2), nullptr, 16))
+                          : first;
+    std::istringstream version(text.substr(semicolon + 1));
+    ages.push_back({first, last, {}});
+    version >> ages.back().version;
   }
   std::sort(ages.begin(), ages.end(), [](const Age& a, const Age& b) { return a.first < b.first; });
   return ages;
