@@ -3,6 +3,8 @@
 // alone, and a failure kept for the bar's next call; and its thread, which
 // ends on its own when the last copy of its console goes on it.
 #include <gtest/gtest.h>
+#include <sys/types.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -155,12 +157,9 @@ class LockedBuffer : public std::streambuf {
   std::string text_;
 };
 
-std::size_t threadsOfThisProcess() {
-  std::size_t count = 0;
-  for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-    ++count;
-  }
-  return count;
+// Whether the thread of this id runs in this process.
+bool threadRuns(pid_t thread) {
+  return std::filesystem::exists("/proc/self/task/" + std::to_string(thread));
 }
 
 // A bar whose label holds a copy of its console, dropped with the other
@@ -168,7 +167,6 @@ std::size_t threadsOfThisProcess() {
 // the last copy of the console. Joining the thread there would be joining
 // itself (std::terminate); it must end on its own, the bar's line kept.
 TEST(ConsoleTickThread, EndsOnItsOwnWhenTheLastConsoleCopyGoesOnIt) {
-  const std::size_t threadsBefore = threadsOfThisProcess();
   TickingSystem system(1ms, detail::TerminalSize{40, 24});
   LockedBuffer buffer;
   std::ostream out(&buffer);
@@ -177,6 +175,7 @@ TEST(ConsoleTickThread, EndsOnItsOwnWhenTheLastConsoleCopyGoesOnIt) {
   std::condition_variable changed;
   bool ticking = false;
   bool dropped = false;
+  pid_t tickThread = 0;
   {
     std::optional<Console> console =
         detail::ConsoleAccess::make(system, out, {.tickInterval = 1ms});
@@ -186,6 +185,7 @@ TEST(ConsoleTickThread, EndsOnItsOwnWhenTheLastConsoleCopyGoesOnIt) {
       if (std::this_thread::get_id() != testThread) {
         std::unique_lock lock(mutex);
         ticking = true;
+        tickThread = ::gettid();
         changed.notify_all();
         changed.wait(lock, [&] { return dropped; });
       }
@@ -205,10 +205,10 @@ TEST(ConsoleTickThread, EndsOnItsOwnWhenTheLastConsoleCopyGoesOnIt) {
   changed.notify_all();
 
   const auto deadline = std::chrono::steady_clock::now() + 30s;
-  while (threadsOfThisProcess() > threadsBefore && std::chrono::steady_clock::now() < deadline) {
+  while (threadRuns(tickThread) && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(1ms);
   }
-  EXPECT_EQ(threadsOfThisProcess(), threadsBefore) << "the tick thread did not end";
+  EXPECT_FALSE(threadRuns(tickThread)) << "the tick thread did not end";
   // Its last line, as the tick drew it, stays above where the live ones were.
   const std::string written = buffer.text();
   Style<> held = defStyle;
