@@ -16,7 +16,6 @@
 #include <utility>
 #include <variant>
 
-#include <tallyline/default_style.hpp>
 #include <tallyline/detail/console_core.hpp>
 #include <tallyline/detail/console_rows.hpp>
 #include <tallyline/detail/handle_output.hpp>
@@ -67,12 +66,12 @@ class StreamTarget {
   std::string buffer_;  // reused from draw to draw
 };
 
-// The style without its escape functions.
+// The style with escape functions that write nothing.
 template <class S>
 Style<S> withoutEscapes(Style<S> style) {
   style.styleEscapeOpen = style.styleEscapeClose = style.styleEscapeDone =
       style.styleEscapeCurrent = style.styleEscapeTodo = style.styleEscapePrefix =
-          style.styleEscapePostfix = NoEscape{};
+          style.styleEscapePostfix = [](const Progress<S>&) { return std::string(); };
   return style;
 }
 
