@@ -1,9 +1,9 @@
 // tallyline/console.hpp: several bars on one stream, each on its own line,
 // and lines printed above them. On a terminal the console keeps its live
-// bars' lines at the bottom of the output, no more rows of them than the
-// terminal has, and redraws them in place with cursor movement and line
-// erases, measured in terminal columns at the terminal's current size; a bar
-// that ends writes its final line once, above them. On any other stream (a
+// bars' lines at the bottom of the output, one row each (drawn with the
+// terminal's automatic wrap off and cut to its width now), no more rows of
+// them than the terminal has, and redraws them in place with cursor movement
+// and line erases; a bar that ends writes its final line once, above them. On any other stream (a
 // pipe, a file) it writes plain lines: no "\r", no escapes, each bar's line
 // at most once per plain-line interval, and its final line.
 #pragma once
