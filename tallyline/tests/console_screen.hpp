@@ -1,21 +1,23 @@
-// A terminal of a given size, as the console sees one, modelled on tmux 3.3a
-// with its default options: UTF-8 text in cells of the columns a width
-// function gives (the library's table unless the test says otherwise: wide
-// characters take two, marks and selectors join the cell before), lines that
-// wrap at the right margin with the cursor waiting on the last column, or,
-// with automatic wrap off ("ESC [ ? 7 l"), characters at the last column
-// written over it; scrolling into a history; "\n" (a line feed, from the
-// first column too unless output processing is off), "\r", tabs to the next
-// stop of 8, cursor up ("ESC [ n A", stopping at the top of the screen),
-// erase to the end of the row ("ESC [ K": from the first column the row is
-// forgotten, and it and the row before it are no longer wrapped; from any
-// other column the erased cells stay blank parts of the line; on a waiting
-// cursor it takes the last column), colours ("ESC [ ... m", which take no
-// cells), line and paragraph separators (dropped), and resizes that rewrap
-// every line and keep the cursor's row on the screen. Anything else fails the test, a screen clear
-// ("ESC [ J") included, and so does a cursor up beyond the top of the screen unless the screen was
-// resized since the last output (the console cannot know the cursor's row then, and a terminal
-// stops it at the top), so a stray sequence cannot pass unseen.
+// tallyline/tests/console_screen.hpp: a terminal of a given size, as the
+// console sees one, modelled on tmux 3.3a with its default options: UTF-8
+// text in cells of the columns a width function gives (the library's table
+// unless the test says otherwise: wide characters take two, marks and
+// selectors join the cell before), lines that wrap at the right margin with
+// the cursor waiting on the last column, or, with automatic wrap off ("ESC [
+// ? 7 l"), characters at the last column written over it; scrolling into a
+// history; "\n" (a line feed, from the first column too unless output
+// processing is off), "\r", tabs to the next stop of 8, cursor up ("ESC [ n
+// A", stopping at the top of the screen), erase to the end of the row ("ESC [
+// K": from the first column the row is forgotten, and it and the row before
+// it are no longer wrapped; from any other column the erased cells stay blank
+// parts of the line; on a waiting cursor it takes the last column), colours
+// ("ESC [ ... m", which take no cells), line and paragraph separators
+// (dropped), and resizes that rewrap every line and keep the cursor's row on
+// the screen. Anything else fails the test, a screen clear ("ESC [ J")
+// included, and so does a cursor up beyond the top of the screen unless the
+// screen was resized since the last output (the console cannot know the
+// cursor's row then, and a terminal stops it at the top), so a stray sequence
+// cannot pass unseen.
 #pragma once
 
 #include <gtest/gtest.h>
