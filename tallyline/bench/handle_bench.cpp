@@ -104,6 +104,19 @@ void BM_ReferenceClockAndSharedLock(benchmark::State& state) {
 }
 BENCHMARK(BM_ReferenceClockAndSharedLock)->Threads(8)->UseRealTime();
 
+// The same floor with the bar's own lock, which waits otherwise than
+// std::mutex: what the bar's update adds to its lock shows against this.
+void BM_ReferenceClockAndSharedBarLock(benchmark::State& state) {
+  static tallyline::detail::BarLock lock;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(std::chrono::system_clock::now());
+    lock.lock();
+    benchmark::ClobberMemory();
+    lock.unlock();
+  }
+}
+BENCHMARK(BM_ReferenceClockAndSharedBarLock)->Threads(8)->UseRealTime();
+
 void BM_IncProgressWithoutDraw(benchmark::State& state) {
   const tallyline::ProgressBar<>& bar = quietBar();
   for (auto _ : state) tallyline::incProgress(bar, 1);
