@@ -1,8 +1,10 @@
 // An update that does not draw, against its floor: one wall-clock read plus
-// one uncontended lock and unlock. Single-threaded and with 8 threads on one
-// bar (the baseline's threads each lock their own mutex); for a bar of its
-// own and for a console's bar. Then updates that draw, which must allocate
-// at most once each (global operator new is counted, allocation_count.cpp).
+// one uncontended lock and unlock single-threaded (the baseline's threads
+// each lock their own mutex), and one wall-clock read plus one lock that all
+// 8 threads share with 8 threads on one bar; for a bar of its own, a
+// console's bar, and a console's bar while its tick runs. Then updates that
+// draw, which must allocate at most once each (global operator new is
+// counted, allocation_count.cpp).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -44,6 +46,16 @@ const tallyline::ProgressBar<>& quietBar() {
 
 const tallyline::ProgressBar<>& quietConsoleBar() {
   static const tallyline::Console console(discardStream());
+  static const tallyline::ProgressBar<> bar =
+      console.newProgressBar(tallyline::defStyle, 0, kNeverComplete);
+  return bar;
+}
+
+// The same on a console whose thread ticks every millisecond: each tick
+// takes the bar's lock too (and finds nothing due).
+const tallyline::ProgressBar<>& quietTickingConsoleBar() {
+  using namespace std::chrono_literals;
+  static const tallyline::Console console(discardStream(), {.tickInterval = 1ms});
   static const tallyline::ProgressBar<> bar =
       console.newProgressBar(tallyline::defStyle, 0, kNeverComplete);
   return bar;
@@ -92,6 +104,19 @@ void BM_ReferenceClockAndSharedLock(benchmark::State& state) {
 }
 BENCHMARK(BM_ReferenceClockAndSharedLock)->Threads(8)->UseRealTime();
 
+// The same floor with the bar's own lock, which waits otherwise than
+// std::mutex: what the bar's update adds to its lock shows against this.
+void BM_ReferenceClockAndSharedBarLock(benchmark::State& state) {
+  static tallyline::detail::BarLock lock;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(std::chrono::system_clock::now());
+    lock.lock();
+    benchmark::ClobberMemory();
+    lock.unlock();
+  }
+}
+BENCHMARK(BM_ReferenceClockAndSharedBarLock)->Threads(8)->UseRealTime();
+
 void BM_IncProgressWithoutDraw(benchmark::State& state) {
   const tallyline::ProgressBar<>& bar = quietBar();
   for (auto _ : state) tallyline::incProgress(bar, 1);
@@ -105,6 +130,13 @@ void BM_ConsoleIncProgressWithoutDraw(benchmark::State& state) {
 }
 BENCHMARK(BM_ConsoleIncProgressWithoutDraw);
 BENCHMARK(BM_ConsoleIncProgressWithoutDraw)->Threads(8)->UseRealTime();
+
+void BM_TickingConsoleIncProgressWithoutDraw(benchmark::State& state) {
+  const tallyline::ProgressBar<>& bar = quietTickingConsoleBar();
+  for (auto _ : state) tallyline::incProgress(bar, 1);
+}
+BENCHMARK(BM_TickingConsoleIncProgressWithoutDraw);
+BENCHMARK(BM_TickingConsoleIncProgressWithoutDraw)->Threads(8)->UseRealTime();
 
 // Every update draws an 80-column defStyle line: render, write, flush.
 void BM_IncProgressDrawing(benchmark::State& state) {

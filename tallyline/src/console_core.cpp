@@ -9,11 +9,16 @@
 #include <iterator>
 #include <utility>
 
-#include <tallyline/detail/display_width.hpp>
 #include <tallyline/detail/handle_output.hpp>
 
 namespace tallyline::detail {
 namespace {
+
+constexpr std::string_view kWrapOff = "\x1b[?7l";
+constexpr std::string_view kWrapOn = "\x1b[?7h";
+// The start of a row, erased: "\r" first, as output processing may be off
+// (a program reading keys in raw mode), where "\n" does not return.
+constexpr std::string_view kErasedRow = "\r\x1b[K";
 
 // Whether TERM names a terminal that can move its cursor.
 bool termAllowsCursor(const System& system) {
@@ -31,17 +36,6 @@ std::optional<std::int64_t> columnsOf(std::optional<TerminalSize> size) noexcept
   return size->columns;
 }
 
-// Rows a line of `width` columns fills: a full-width line leaves the cursor
-// on its last column, so it still takes one row. Unknown width: one row.
-std::int64_t rowsOf(std::int64_t width, std::optional<std::int64_t> columns) noexcept {
-  if (!columns || *columns <= 0 || width <= *columns) return 1;
-  return (width + *columns - 1) / *columns;
-}
-
-std::int64_t widthOf(std::string_view text) noexcept {
-  return static_cast<std::int64_t>(displayWidth(text));
-}
-
 // Cursor up by `rows`; nothing for none (a count of 0 would mean 1).
 void appendCursorUp(std::string& out, std::int64_t rows) {
   if (rows <= 0) return;
@@ -52,21 +46,38 @@ void appendCursorUp(std::string& out, std::int64_t rows) {
   out += 'A';
 }
 
-// One line of `width` columns over the rows it lands on, each row left with
-// nothing of what it showed before, and the move to the next row. The row is
-// erased before the text, from its first column: terminals that keep
-// erased cells as part of the line (tmux does, and rewraps them on a resize)
-// forget the whole row then. A line over several rows has the rest of its
-// last row erased too, unless it ends on the last column (an erase there
-// would take that column's character, the cursor waits on it).
-std::int64_t appendRow(std::string& out, std::string_view text, std::int64_t width,
-                       std::optional<std::int64_t> columns) {
-  const std::int64_t rows = rowsOf(width, columns);
-  out += "\x1b[K";
-  out += text;
-  if (rows > 1 && width % *columns != 0) out += "\x1b[K";
-  out += '\n';
-  return rows;
+// `rows` rows from the cursor's down erased, and the cursor back on the
+// first of them.
+void appendErasedRows(std::string& out, std::int64_t rows) {
+  for (std::int64_t i = 0; i < rows; ++i) {
+    out += kErasedRow;
+    out += '\n';
+  }
+  appendCursorUp(out, rows);
+}
+
+// Moves the cursor to the start of a row of its own, whatever column other
+// output left it in: a row's worth of spaces, with wrap on, wraps to the next
+// row only from a column past the first (from the first it fills the row and
+// waits on its last column), and the "\r" and erase that start the next row
+// written take the spaces away. The terminal's width is needed for it.
+void appendFreshRow(std::string& out, std::optional<std::int64_t> columns) {
+  if (!columns || *columns <= 0) return;
+  out.append(static_cast<std::size_t>(*columns), ' ');
+  out += kErasedRow;
+}
+
+// Each line of `text` on rows of its own, starting each with "\r" and an
+// erase; with wrap on, a long one takes the rows the terminal gives it.
+void appendLines(std::string& out, std::string_view text) {
+  while (true) {
+    const std::size_t newline = text.find('\n');
+    out += kErasedRow;
+    out += text.substr(0, newline);
+    out += '\n';
+    if (newline == std::string_view::npos) return;
+    text.remove_prefix(newline + 1);
+  }
 }
 
 }  // namespace
@@ -79,6 +90,14 @@ ConsoleCore::ConsoleCore(std::ostream& stream, const System& system, bool honour
       noEscapes_(!inPlace_ || (honourEnvironment && noColorAsked(system))),
       plainInterval_(plainInterval) {}
 
+ConsoleCore::~ConsoleCore() {
+  if (!wrapUnknown_) return;
+  try {
+    writeAndFlush(stream_, kWrapOn);
+  } catch (...) {  // NOLINT(bugprone-empty-catch): a destructor has no one to tell
+  }
+}
+
 ConsoleCore::BarId ConsoleCore::enrol() {
   std::lock_guard lock(mutex_);
   return nextBar_++;
@@ -87,69 +106,66 @@ ConsoleCore::BarId ConsoleCore::enrol() {
 std::size_t ConsoleCore::fitting(std::optional<TerminalSize> size) const {
   if (!size || size->rows <= 0) return live_.size();
   // One row stays free for the cursor, so a draw never scrolls its own top
-  // line away.
-  const std::int64_t room = size->rows - 1;
-  const auto prefixWithin = [&](std::int64_t budget) {
-    std::int64_t rows = 0;
-    std::size_t count = 0;
-    for (const Entry& entry : live_) {
-      rows += rowsOf(entry.width, size->columns);
-      if (rows > budget) break;
-      ++count;
-    }
-    return count;
-  };
-  const std::size_t all = prefixWithin(room);
-  if (all == live_.size()) return all;
-  return prefixWithin(room - 1);  // the summary line takes a row
+  // line away; each line takes one row, and a summary line takes one too.
+  const auto room = static_cast<std::size_t>(size->rows - 1);
+  if (live_.size() <= room) return live_.size();
+  return room == 0 ? 0 : room - 1;
 }
 
-std::int64_t ConsoleCore::appendRows(std::string_view text, std::optional<std::int64_t> columns) {
-  // Each line of the text on rows of its own, each row erased first.
-  std::int64_t rows = 0;
-  while (true) {
-    const std::size_t newline = text.find('\n');
-    const std::string_view line = text.substr(0, newline);
-    rows += appendRow(out_, line, widthOf(line), columns);
-    if (newline == std::string_view::npos) return rows;
-    text.remove_prefix(newline + 1);
+void ConsoleCore::write() {
+  try {
+    writeAndFlush(stream_, out_);
+  } catch (...) {
+    wrapUnknown_ = true;
+    throw;
   }
+  // Every draw ends with wrap on, and one after a failure starts with it on.
+  wrapUnknown_ = false;
 }
 
 void ConsoleCore::redraw(std::optional<std::string_view> above, std::optional<TerminalSize> size) {
   const std::optional<std::int64_t> columns = columnsOf(size);
-  std::int64_t drawnRows = 0;
-  for (const std::int64_t width : shown_) drawnRows += rowsOf(width, columns);
+  const std::int64_t up = rows_.above(size);
+  const std::size_t shows = fitting(size);
+  const bool summary = shows < live_.size() && size && size->rows >= 2;
+  if (!above && up == 0 && shows == 0 && !summary) return;  // nothing on screen, nothing to show
 
   out_.clear();
-  appendCursorUp(out_, drawnRows);
-  std::int64_t rows = above ? appendRows(*above, columns) : 0;
-  const std::size_t shows = fitting(size);
-  nextShown_.clear();
-  for (std::size_t i = 0; i < shows; ++i) {
-    rows += appendRow(out_, live_[i].line, live_[i].width, columns);
-    nextShown_.push_back(live_[i].width);
+  if (wrapUnknown_) out_ += kWrapOn;
+  if (up == 0) {
+    // Nothing of the region on screen: the cursor is where other output
+    // left it, perhaps after text that ends mid-row.
+    appendFreshRow(out_, columns);
   }
-  if (shows < live_.size() && size && size->rows >= 2) {
-    const std::string summary = "... and " + std::to_string(live_.size() - shows) + " more";
-    const std::int64_t width = widthOf(summary);
-    rows += appendRow(out_, summary, width, columns);
-    nextShown_.push_back(width);
+  appendCursorUp(out_, up);
+  if (above) {
+    // The region's rows erased first: the lines above take what rows the
+    // terminal gives them, however wide it measures them.
+    appendErasedRows(out_, up);
+    appendLines(out_, *above);
   }
-  // Rows the region had and the new lines do not cover: erased, and the
-  // cursor brought back below the new lines.
-  for (std::int64_t i = rows; i < drawnRows; ++i) out_ += "\x1b[K\n";
-  appendCursorUp(out_, drawnRows - rows);
-  writeAndFlush(stream_, out_);
+  rows_.begin();
+  if (shows > 0 || summary) {
+    out_ += kWrapOff;
+    for (std::size_t i = 0; i < shows; ++i) rows_.append(out_, live_[i].line, columns);
+    if (summary) {
+      rows_.append(out_, "... and " + std::to_string(live_.size() - shows) + " more", columns);
+    }
+  }
+  // Rows the region had and the new ones do not cover: erased, and the
+  // cursor brought back below the new ones.
+  if (!above) appendErasedRows(out_, up - static_cast<std::int64_t>(rows_.appended()));
+  if (shows > 0 || summary) out_ += kWrapOn;
+  out_ += '\r';
+  write();
 
   // Written: now this is what the screen shows.
-  std::swap(shown_, nextShown_);
+  rows_.commit(size);
   shownBars_ = shows;
-  shownSize_ = size;
 }
 
-void ConsoleCore::drawInRegion(BarId bar, std::string_view line, std::int64_t width,
-                               RegionLine state, std::optional<TerminalSize> size) {
+void ConsoleCore::drawInRegion(BarId bar, std::string_view line, RegionLine state,
+                               std::optional<TerminalSize> size) {
   std::lock_guard lock(mutex_);
   // Room for a new entry first, so that putting one back cannot fail.
   live_.reserve(live_.size() + 1);
@@ -161,21 +177,19 @@ void ConsoleCore::drawInRegion(BarId bar, std::string_view line, std::int64_t wi
   if (state == RegionLine::kLive && present) {
     spare_.assign(line);
     std::swap(spare_, found->line);
-    const std::int64_t previousWidth = std::exchange(found->width, width);
     // A bar summed up in the last line that stays there changes nothing on
     // screen.
-    if (index >= shownBars_ && size == shownSize_ && fitting(size) == shownBars_) return;
+    if (index >= shownBars_ && size == rows_.drawnFor() && fitting(size) == shownBars_) return;
     try {
       redraw(std::nullopt, size);
     } catch (...) {
       std::swap(spare_, live_[index].line);
-      live_[index].width = previousWidth;
       throw;
     }
     return;
   }
   if (state == RegionLine::kLive) {
-    live_.push_back(Entry{bar, std::string(line), width});
+    live_.push_back(Entry{bar, std::string(line)});
     try {
       redraw(std::nullopt, size);
     } catch (...) {
@@ -230,23 +244,17 @@ void ConsoleCore::release(BarId bar) noexcept {
   }
 }
 
-}  // namespace tallyline::detail
-
-namespace tallyline::detail {
-
 void ConsoleCore::suspend(void (*call)(void*), void* context) {
   std::lock_guard lock(mutex_);
   if (inPlace_) {
     // Up over the live rows, each erased, and back to the top of them.
-    const std::optional<std::int64_t> columns = columnsOf(size());
-    std::int64_t rows = 0;
-    for (const std::int64_t width : shown_) rows += rowsOf(width, columns);
+    const std::int64_t up = rows_.above(size());
     out_.clear();
-    appendCursorUp(out_, rows);
-    for (std::int64_t i = 0; i < rows; ++i) out_ += "\x1b[K\n";
-    appendCursorUp(out_, rows);
-    writeAndFlush(stream_, out_);
-    shown_.clear();
+    if (wrapUnknown_) out_ += kWrapOn;
+    appendCursorUp(out_, up);
+    appendErasedRows(out_, up);
+    write();
+    rows_.clear();
     shownBars_ = 0;
   }
   std::exception_ptr failure;

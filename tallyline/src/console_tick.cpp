@@ -13,8 +13,12 @@
 
 namespace tallyline::detail {
 
-struct Ticker::State {
-  explicit State(std::chrono::nanoseconds every) : interval(every), thread([this] { run(); }) {}
+// Shared by the ticker and its thread, so that whichever goes last frees it:
+// the last copy of a console can go on the tick thread itself (a bar whose
+// label holds a copy, dropped while a tick holds it), and a thread cannot
+// join itself.
+struct Ticker::State final : Shareable {
+  explicit State(std::chrono::nanoseconds every) : interval(every) {}
 
   void tickOnce();
   void run();
@@ -24,7 +28,7 @@ struct Ticker::State {
   std::condition_variable wake;
   bool stopping = false;
   std::vector<std::weak_ptr<Shareable>> targets;  // each a TickTarget
-  std::thread thread;                             // last: started once everything above is made
+  std::thread thread;
 };
 
 void Ticker::State::tickOnce() {
@@ -36,7 +40,9 @@ void Ticker::State::tickOnce() {
       if (std::shared_ptr<Shareable> bar = target.lock()) live.push_back(std::move(bar));
     }
   }
-  // Without the ticker's lock: a bar takes its own, then the console's.
+  // Without the ticker's lock: a bar takes its own, then the console's. A
+  // bar whose last copy is in `live` goes here, and may take the console's
+  // last copy, and this ticker, with it.
   for (const std::shared_ptr<Shareable>& bar : live) static_cast<TickTarget&>(*bar).tick();
 }
 
@@ -52,16 +58,26 @@ void Ticker::State::run() {
   }
 }
 
-Ticker::Ticker(std::chrono::nanoseconds interval) : state_(new State(interval)) {}
+Ticker::Ticker(std::chrono::nanoseconds interval) : state_(new State(interval)) {
+  state_->thread = std::thread(
+      [keep = SharedOwnerAccess::pointer(state_.owner())] { static_cast<State&>(*keep).run(); });
+}
 
 Ticker::~Ticker() {
+  State& state = *state_;
   {
-    std::lock_guard lock(state_->mutex);
-    state_->stopping = true;
+    std::lock_guard lock(state.mutex);
+    state.stopping = true;
   }
-  state_->wake.notify_all();
-  state_->thread.join();
-  delete state_;
+  state.wake.notify_all();
+  if (state.thread.get_id() == std::this_thread::get_id()) {
+    // Gone on the tick thread itself: it ends on its own once this returns,
+    // and its copy of the state frees it.
+    state.thread.detach();
+  } else {
+    // Elsewhere: no draw of this ticker runs once the console is gone.
+    state.thread.join();
+  }
 }
 
 void Ticker::add(const SharedOwner& target) {
@@ -69,6 +85,10 @@ void Ticker::add(const SharedOwner& target) {
   state_->targets.emplace_back(SharedOwnerAccess::pointer(target));
 }
 
-void Ticker::tickOnce() { state_->tickOnce(); }
+void Ticker::tickOnce() {
+  // The round may take this ticker with it; the state stays till it ends.
+  const SharedRef<State> keep = state_;
+  keep->tickOnce();
+}
 
 }  // namespace tallyline::detail

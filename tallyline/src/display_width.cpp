@@ -1,10 +1,10 @@
 #include <tallyline/detail/display_width.hpp>
 
 #include <algorithm>
-#include <array>
-#include <cstdint>
 #include <iterator>
 #include <span>
+
+#include "display_cells.hpp"
 
 namespace tallyline::detail {
 
@@ -17,7 +17,8 @@ struct CodePointRange {
 
 #include "display_width_table.inc"
 
-constexpr char32_t kEmojiPresentationSelector = 0xFE0F;
+constexpr char32_t kZeroWidthJoiner = 0x200D;
+constexpr char32_t kReplacement = 0xFFFD;
 constexpr unsigned char kEscape = 0x1B;
 constexpr unsigned char kBell = 0x07;
 
@@ -29,26 +30,9 @@ constexpr bool contains(std::span<const CodePointRange> ranges, char32_t c) noex
 }
 
 constexpr std::size_t codePointWidth(char32_t c) noexcept {
-  if (c < 0x20 || (c >= 0x7F && c < 0xA0)) return 0;
   if (contains(kZeroWidth, c)) return 0;
   return contains(kWide, c) ? 2 : 1;
 }
-
-// The ASCII code points' widths and whether each is an emoji base, taken
-// from the tables when the library is built: most text is ASCII, and a
-// lookup here is far cheaper than three searches.
-struct AsciiProperties {
-  std::array<unsigned char, 0x80> width{};
-  std::array<bool, 0x80> emojiStyleBase{};
-};
-constexpr AsciiProperties kAscii = [] {
-  AsciiProperties ascii;
-  for (char32_t c = 0; c < 0x80; ++c) {
-    ascii.width[c] = static_cast<unsigned char>(codePointWidth(c));
-    ascii.emojiStyleBase[c] = contains(kEmojiStyleBases, c);
-  }
-  return ascii;
-}();
 
 unsigned char byteAt(std::string_view text, std::size_t i) noexcept {
   return static_cast<unsigned char>(text[i]);
@@ -104,42 +88,57 @@ Decoded decodeAt(std::string_view text, std::size_t i) noexcept {
 
 }  // namespace
 
+TextPiece TextWalker::next() noexcept {
+  const std::size_t start = at_;
+  const unsigned char lead = byteAt(text_, start);
+  if (lead == kEscape) {
+    at_ = skipEscape(text_, start);
+    pictograph_ = joined_ = false;
+    return {TextPiece::Kind::kEscape, at_, 0, lead};
+  }
+  if (lead < 0x80) {
+    ++at_;
+    pictograph_ = joined_ = false;
+    if (lead < 0x20 || lead == 0x7F) return {TextPiece::Kind::kControl, at_, 0, lead};
+    return {TextPiece::Kind::kCodePoint, at_, 1, lead};
+  }
+  const Decoded d = decodeAt(text_, start);
+  if (d.length == 0) {
+    ++at_;
+    pictograph_ = joined_ = false;
+    return {TextPiece::Kind::kCodePoint, at_, 1, kReplacement};
+  }
+  at_ += d.length;
+  const char32_t c = d.codePoint;
+  if (c < 0xA0) {
+    pictograph_ = joined_ = false;
+    return {TextPiece::Kind::kControl, at_, 0, c};
+  }
+  if (c == kZeroWidthJoiner) {
+    joined_ = pictograph_;
+    return {TextPiece::Kind::kCodePoint, at_, 0, c};
+  }
+  const bool pictograph = contains(kPictographs, c);
+  if (pictograph && joined_) {
+    joined_ = false;
+    return {TextPiece::Kind::kCodePoint, at_, 0, c};
+  }
+  const std::size_t columns = codePointWidth(c);
+  if (columns != 0) {
+    pictograph_ = pictograph;
+    joined_ = false;
+  }
+  return {TextPiece::Kind::kCodePoint, at_, columns, c};
+}
+
 std::size_t displayWidth(std::string_view text) noexcept {
   std::size_t width = 0;
-  // Whether the code point before is one that U+FE0F widens to two columns.
-  bool emojiStyleBase = false;
   std::size_t i = 0;
-  while (i < text.size()) {
-    const unsigned char lead = byteAt(text, i);
-    if (lead == kEscape) {
-      i = skipEscape(text, i);
-      emojiStyleBase = false;
-      continue;
-    }
-    if (lead < 0x80) {
-      ++i;
-      width += kAscii.width[lead];
-      emojiStyleBase = kAscii.emojiStyleBase[lead];
-      continue;
-    }
-    const Decoded d = decodeAt(text, i);
-    if (d.length == 0) {
-      ++i;
-      ++width;
-      emojiStyleBase = false;
-      continue;
-    }
-    i += d.length;
-    if (d.codePoint == kEmojiPresentationSelector && emojiStyleBase) {
-      // The base took one column; as an emoji it takes two.
-      ++width;
-      emojiStyleBase = false;
-      continue;
-    }
-    const std::size_t w = codePointWidth(d.codePoint);
-    width += w;
-    if (w != 0) emojiStyleBase = contains(kEmojiStyleBases, d.codePoint);
-  }
+  // ASCII text without controls, most of a line, needs no walker.
+  while (i < text.size() && byteAt(text, i) >= 0x20 && byteAt(text, i) < 0x7F) ++i;
+  width = i;
+  TextWalker walker(text.substr(i));
+  while (!walker.done()) width += walker.next().columns;
   return width;
 }
 

@@ -6,7 +6,9 @@ from the Unicode data files (Debian's unicode-data package by default).
 
 --check compares the checked-in table with what the data gives and fails
 when they differ, so CI notices a table that was edited by hand or that an
-update of the data left behind.
+update of the data left behind. tests/display_width_glibc_test.cpp compares
+the widths with glibc's wcwidth() code point by code point and lists what
+still differs, with why.
 """
 
 import argparse
@@ -22,11 +24,20 @@ TABLE = HERE / "display_width_table.inc"
 DEFAULT_WIDE = [(0x3400, 0x4DBF), (0x4E00, 0x9FFF), (0xF900, 0xFAFF),
                 (0x20000, 0x2FFFD), (0x30000, 0x3FFFD)]
 
-# Conjoining Hangul vowels and final consonants join the syllable before them.
+# Conjoining Hangul vowels and final consonants join the syllable before them
+# (the blocks' unassigned code points do not).
 CONJOINING_JAMO = [(0x1160, 0x11FF), (0xD7B0, 0xD7FF)]
 
 # A soft hyphen is a format character that terminals show as a hyphen.
 SHOWN_FORMAT_CHARACTERS = {0x00AD}
+
+# Terminals draw these wide though EastAsianWidth.txt (15.0) does not list
+# them so: the Yijing hexagrams (Wide from Unicode 16) and the circled
+# numbers on black squares (Ambiguous, wide in glibc and so in tmux).
+WIDE_IN_TERMINALS = [(0x4DC0, 0x4DFF), (0x3248, 0x324F)]
+
+# The line and paragraph separators move no cursor and show nothing.
+INVISIBLE_SEPARATORS = {0x2028, 0x2029}
 
 LINE = re.compile(r"^([0-9A-F]+)(?:\.\.([0-9A-F]+))?\s*;\s*(\w+)")
 
@@ -43,7 +54,8 @@ def ranges_of(path, wanted):
 
 
 def zero_width(data):
-    points = set()
+    points = set(INVISIBLE_SEPARATORS)
+    assigned = set()
     first = None
     for line in (data / "UnicodeData.txt").read_text(encoding="utf-8").splitlines():
         fields = line.split(";")
@@ -54,28 +66,32 @@ def zero_width(data):
             continue
         span = range(first, code + 1) if name.endswith(", Last>") else range(code, code + 1)
         first = None
+        assigned.update(span)
         if category in ("Mn", "Me", "Cf"):
             points.update(span)
     for lo, hi in CONJOINING_JAMO:
-        points.update(range(lo, hi + 1))
-    return points - SHOWN_FORMAT_CHARACTERS
+        points.update(assigned.intersection(range(lo, hi + 1)))
+    # Prepended concatenation marks are format characters drawn in a column
+    # of their own, over the digits that follow.
+    shown = set(SHOWN_FORMAT_CHARACTERS)
+    for lo, hi in ranges_of(data / "PropList.txt", {"Prepended_Concatenation_Mark"}):
+        shown.update(range(lo, hi + 1))
+    return points - shown
 
 
 def wide(data, zero):
     points = set()
-    for lo, hi in DEFAULT_WIDE + ranges_of(data / "EastAsianWidth.txt", {"W", "F"}):
+    for lo, hi in (DEFAULT_WIDE + WIDE_IN_TERMINALS +
+                   ranges_of(data / "EastAsianWidth.txt", {"W", "F"})):
         points.update(range(lo, hi + 1))
     return points - zero
 
 
-def emoji_variation_bases(data):
-    bases = set()
-    path = data / "emoji" / "emoji-variation-sequences.txt"
-    for line in path.read_text(encoding="utf-8").splitlines():
-        m = re.match(r"^([0-9A-F]+) FE0F\s*;\s*emoji style", line)
-        if m:
-            bases.add(int(m.group(1), 16))
-    return bases
+def pictographs(data):
+    points = set()
+    for lo, hi in ranges_of(data / "emoji" / "emoji-data.txt", {"Extended_Pictographic"}):
+        points.update(range(lo, hi + 1))
+    return points
 
 
 def merged(points):
@@ -109,9 +125,9 @@ def render(data):
         table("kZeroWidth", "Combining marks, enclosing marks, format characters, conjoining jamo.",
               zero),
         table("kWide", "East Asian Wide and Fullwidth.", wide_points),
-        table("kEmojiStyleBases",
-              "One-column code points that U+FE0F turns into a two-column emoji.",
-              emoji_variation_bases(data) - wide_points),
+        table("kPictographs",
+              "Extended_Pictographic: after a zero-width joiner, one takes no column of its own.",
+              pictographs(data)),
     ])
 
 

@@ -116,15 +116,25 @@ class ConsoleConcurrencyTest : public ::testing::TestWithParam<Mode> {
     return drawn;
   }
 
-  // The text without the redraws' cursor movement and erases ("ESC [ n A",
-  // "ESC [ K"), and without the empty rows those erases leave.
+  // The text without the redraws' cursor movement, erases and wrap modes
+  // ("ESC [ n A", "ESC [ K", "ESC [ ? 7 l", "ESC [ ? 7 h"), each carriage
+  // return taken for the start of a row, without the blank rows left.
   static std::string withoutRedraws(const std::string& text) {
     std::string out;
     std::size_t pos = 0;
     while (pos < text.size()) {
-      const std::size_t escape = text.find('\x1b', pos);
+      const std::size_t escape = text.find_first_of("\x1b\r", pos);
       out.append(text, pos, escape - pos);
       if (escape == std::string::npos) break;
+      if (text[escape] == '\r') {  // every row starts with one
+        out += '\n';
+        pos = escape + 1;
+        continue;
+      }
+      if (text.compare(escape, 5, "\x1b[?7l") == 0 || text.compare(escape, 5, "\x1b[?7h") == 0) {
+        pos = escape + 5;
+        continue;
+      }
       const std::size_t end = text.find_first_not_of("0123456789", escape + 2);
       if (text.compare(escape, 2, "\x1b[") != 0 || end == std::string::npos ||
           !(text[end] == 'K' ? end == escape + 2 : text[end] == 'A' && end > escape + 2)) {
@@ -136,8 +146,12 @@ class ConsoleConcurrencyTest : public ::testing::TestWithParam<Mode> {
     std::string lines;
     for (std::size_t at = 0; at < out.size();) {
       const std::size_t newline = out.find('\n', at);
-      if (newline != at) lines.append(out, at, newline - at + 1);
-      at = newline + 1;
+      const std::string_view line = std::string_view(out).substr(at, newline - at);
+      if (line.find_first_not_of(' ') != std::string_view::npos) {
+        lines.append(line);
+        lines += '\n';
+      }
+      at = newline == std::string::npos ? out.size() : newline + 1;
     }
     return lines;
   }

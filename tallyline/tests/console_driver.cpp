@@ -17,6 +17,16 @@
 //   track    a tracked vector, then a tracked range without a size, left by break
 //   tick     one update, then 2.2 s of nothing but the console's steady tick
 //   finish   a bar finished twice before it completes (run off a terminal)
+//   scene K  three rounds of a log line and a step of every bar of kind K
+//            (below), then each bar complete in turn and "done":
+//              pair       a terminal-wide bar and a 40-column one
+//              five       5 bars of 20 columns
+//              twenty     20 bars of 20 columns
+//              labels     tabs and newlines in prefixes
+//              widths     characters terminals measure otherwise than tables
+//              cjk        terminal-wide bars with 24-column prefixes
+//   ticking  eight terminal-wide bars, one with a 50-column prefix, redrawn
+//            by a 50 ms tick, with four stops for the check to resize
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -308,15 +318,94 @@ void finish() {
   incProgress(bar, 3);
 }
 
+// The bars of a scene.
+std::vector<Style<>> sceneBars(std::string_view kind) {
+  const auto sized = [](const std::string& name, std::int64_t width) {
+    Style<> style = named(name);
+    style.styleWidth = ConstantWidth{width};
+    return style;
+  };
+  std::vector<Style<>> bars;
+  if (kind == "pair") {
+    bars = {named("wide"), sized("narrow", 40)};
+  } else if (kind == "five" || kind == "twenty") {
+    for (int i = 0; i < (kind == "five" ? 5 : 20); ++i)
+      bars.push_back(sized("j" + std::to_string(i), 20));
+  } else if (kind == "labels") {
+    bars = {named("a\tb"), named("x\ny"), sized("tab\tat\tend", 40)};
+  } else if (kind == "widths") {
+    for (const char* prefix :
+         {"\u4DC0\u4DC1 hexagrams", "\u0600\u06DD\u070F marks", "\u3248\u324F circled",
+          "a\u2028b separator", "\U0001F468\u200D\U0001F469\u200D\U0001F467 family",
+          "\U0001F39E\uFE0F film"}) {
+      bars.push_back(named(prefix));
+    }
+  } else if (kind == "cjk") {
+    // The second's line is 30 columns: in 15, a wide character that would
+    // take the last column of a row starts the next, so it fills 3 rows.
+    bars = {named("下载文件下载文件下载文件"), named("ab下载文件下载文件下载")};
+  }
+  return bars;
+}
+
+void scene(std::string_view kind) {
+  const Console console(std::cerr, kOptions);
+  std::vector<ProgressBar<>> bars;
+  for (const Style<>& style : sceneBars(kind)) {
+    bars.push_back(console.newProgressBar(style, kEveryUpdate, Progress<>{0, 4, {}}));
+  }
+  for (int round = 1; round <= 3; ++round) {
+    console.println("log " + std::to_string(round));
+    for (const ProgressBar<>& bar : bars) {
+      incProgress(bar, 1);
+      std::this_thread::sleep_for(10ms);
+    }
+  }
+  for (const ProgressBar<>& bar : bars) incProgress(bar, 1);
+  console.println("done");
+}
+
+void ticking(const Stops& stops) {
+  ConsoleOptions options = kOptions;
+  options.tickInterval = 50ms;
+  const Console console(std::cerr, options);
+  for (int i = 0; i < 20; ++i) console.println("log before " + std::to_string(i));
+  std::vector<ProgressBar<>> bars;
+  for (int i = 0; i < 8; ++i) {
+    const std::string prefix = i == 3 ? std::string(50, 'p') : "job " + std::to_string(i);
+    bars.push_back(console.newProgressBar(named(prefix), 10, Progress<>{0, 1000, {}}));
+  }
+  for (int phase = 0; phase < 5; ++phase) {
+    console.println("log phase " + std::to_string(phase));
+    for (int i = 0; i < 30; ++i) {
+      for (const ProgressBar<>& bar : bars) incProgress(bar, 1);
+      std::this_thread::sleep_for(10ms);
+    }
+    if (phase < 4) stops.stop();
+  }
+  for (const ProgressBar<>& bar : bars) {
+    updateProgress(bar, [](Progress<> p) {
+      p.progressDone = p.progressTodo;
+      return p;
+    });
+  }
+  console.println("done");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string_view mode = argc >= 2 ? argv[1] : "";
   const Stops stops(argc, argv);
-  if ((argc != 2 && argc != 4) || (mode == "resize" && !stops.enabled())) {
+  if (mode == "scene" && argc == 3) {
+    scene(argv[2]);
+    return 0;
+  }
+  if ((argc != 2 && argc != 4) || ((mode == "resize" || mode == "ticking") && !stops.enabled())) {
     std::cerr << "usage: console_driver "
-                 "threads|many|wide|top|plain|resize|suspend|spinner|track|tick|finish "
-                 "[READY GO]\n";
+                 "threads|many|wide|top|plain|resize|suspend|spinner|track|tick|finish|ticking "
+                 "[READY GO]\n"
+                 "       console_driver scene pair|five|twenty|labels|widths|cjk\n";
     return 2;
   }
   if (mode == "threads") {
@@ -341,6 +430,8 @@ int main(int argc, char** argv) {
     tick();
   } else if (mode == "finish") {
     finish();
+  } else if (mode == "ticking") {
+    ticking(stops);
   } else {
     std::cerr << "unknown mode " << mode << "\n";
     return 2;

@@ -22,10 +22,36 @@
 namespace tallyline::testing {
 namespace {
 
-// Cursor up over n rows.
-std::string up(int rows) { return "\x1b[" + std::to_string(rows) + "A"; }
-// A line of one row: the row erased, then written.
-std::string row(const std::string& text) { return "\x1b[K" + text + "\n"; }
+constexpr std::string_view kWrapOff = "\x1b[?7l";
+constexpr std::string_view kWrapOn = "\x1b[?7h";
+
+// Cursor up over n rows (nothing for none).
+std::string up(std::size_t rows) { return rows == 0 ? "" : "\x1b[" + std::to_string(rows) + "A"; }
+// A row from its first column: erased, then written.
+std::string row(const std::string& text) { return "\r\x1b[K" + text + "\n"; }
+// n rows erased from the cursor's down, and the cursor back up.
+std::string erased(std::size_t rows) {
+  std::string out;
+  for (std::size_t i = 0; i < rows; ++i) out += row("");
+  return out + up(rows);
+}
+
+// The bytes of one draw on a terminal of `columns`, the region having `up`
+// rows on screen: from a row of its own where it has none; up over its rows;
+// lines that stay above it, its old rows erased first; the live lines with
+// automatic wrap off; rows left over erased; the cursor at the first column.
+std::string draw(std::size_t up, const std::vector<std::string>& above,
+                 const std::vector<std::string>& live, std::size_t columns = 30) {
+  std::string out = up == 0 && columns != 0 ? std::string(columns, ' ') + "\r\x1b[K" : "";
+  out += tallyline::testing::up(up);
+  if (!above.empty()) out += erased(up);
+  for (const std::string& text : above) out += row(text);
+  if (!live.empty()) out += kWrapOff;
+  for (const std::string& text : live) out += row(text);
+  if (above.empty()) out += erased(up > live.size() ? up - live.size() : 0);
+  if (!live.empty()) out += kWrapOn;
+  return out + "\r";
+}
 
 // The line of a bar of this style at done / todo (no label here reads time).
 std::string line(const Style<>& style, std::int64_t done, std::int64_t todo) {
@@ -79,32 +105,31 @@ class ConsoleTest : public ::testing::Test {
 TEST_F(ConsoleTest, LiveBarsStayBelowPrintedLinesAndEndedOnesAreWrittenAboveThemOnce) {
   const Style<> a = named("a"), b = named("b");
   const ProgressBar<> barA = make(a, 10, {0, 4, {}});
-  EXPECT_EQ(takeOutput(), row(line(a, 0, 4)));
+  EXPECT_EQ(takeOutput(), draw(0, {}, {line(a, 0, 4)}));
   const ProgressBar<> barB = make(b, 10, {0, 2, {}});
-  EXPECT_EQ(takeOutput(), up(1) + row(line(a, 0, 4)) + row(line(b, 0, 2)));
+  EXPECT_EQ(takeOutput(), draw(1, {}, {line(a, 0, 4), line(b, 0, 2)}));
 
   console.println("warning: slow disk");
-  EXPECT_EQ(takeOutput(),
-            up(2) + row("warning: slow disk") + row(line(a, 0, 4)) + row(line(b, 0, 2)));
+  EXPECT_EQ(takeOutput(), draw(2, {"warning: slow disk"}, {line(a, 0, 4), line(b, 0, 2)}));
 
   system.time = kT0 + 50ms;
   incProgress(barB, 1);  // throttled: nothing written
   EXPECT_EQ(takeOutput(), "");
   system.time = kT0 + 1s;
   incProgress(barA, 1);
-  EXPECT_EQ(takeOutput(), up(2) + row(line(a, 1, 4)) + row(line(b, 0, 2)));
+  EXPECT_EQ(takeOutput(), draw(2, {}, {line(a, 1, 4), line(b, 0, 2)}));
 
   // B completes: its final line goes above A, which closes up below it.
   incProgress(barB, 1);
-  EXPECT_EQ(takeOutput(), up(2) + row(line(b, 2, 2)) + row(line(a, 1, 4)));
+  EXPECT_EQ(takeOutput(), draw(2, {line(b, 2, 2)}, {line(a, 1, 4)}));
   incProgress(barB, 0);  // complete again at the same counts: written once
   EXPECT_EQ(takeOutput(), "");
   console.println("still going");
-  EXPECT_EQ(takeOutput(), up(1) + row("still going") + row(line(a, 1, 4)));
+  EXPECT_EQ(takeOutput(), draw(1, {"still going"}, {line(a, 1, 4)}));
   incProgress(barA, 3);
-  EXPECT_EQ(takeOutput(), up(1) + row(line(a, 4, 4)));
+  EXPECT_EQ(takeOutput(), draw(1, {line(a, 4, 4)}, {}));
   console.println("done");
-  EXPECT_EQ(takeOutput(), row("done"));
+  EXPECT_EQ(takeOutput(), draw(0, {"done"}, {}));
 
   EXPECT_EQ(screen.rows(), (std::vector<std::string>{"warning: slow disk", line(b, 2, 2),
                                                      "still going", line(a, 4, 4), "done"}));
@@ -117,13 +142,13 @@ TEST_F(ConsoleTest, AClearBarIsRemovedAndTheRowsLeftOverAreErased) {
   takeOutput();
 
   incProgress(barC, 1);
-  EXPECT_EQ(takeOutput(), up(2) + row(line(a, 0, 4)) + row("") + up(1));
+  EXPECT_EQ(takeOutput(), draw(2, {}, {line(a, 0, 4)}));
   // A Clear bar complete from the start never shows.
   make(cleared, 10, {1, 1, {}});
   EXPECT_EQ(takeOutput(), "");
   system.time = kT0 + 1s;
   incProgress(barA, 1);
-  EXPECT_EQ(takeOutput(), up(1) + row(line(a, 1, 4)));
+  EXPECT_EQ(takeOutput(), draw(1, {}, {line(a, 1, 4)}));
   EXPECT_EQ(screen.rows(), (std::vector<std::string>{line(a, 1, 4)}));
 }
 
@@ -136,22 +161,22 @@ TEST_F(ConsoleTest, EndingABarAndDroppingItsLastCopyLeaveItsLatestLineAboveTheLi
   takeOutput();
 
   finishProgressBar(barA);
-  EXPECT_EQ(takeOutput(), up(2) + row(line(a, 1, 4)) + row(line(b, 0, 4)));
+  EXPECT_EQ(takeOutput(), draw(2, {line(a, 1, 4)}, {line(b, 0, 4)}));
   finishProgressBar(barA);
   EXPECT_EQ(takeOutput(), "");
   barB.reset();  // the last copy goes: its line stays as drawn
-  EXPECT_EQ(takeOutput(), up(1) + row(line(b, 0, 4)));
+  EXPECT_EQ(takeOutput(), draw(1, {line(b, 0, 4)}, {}));
   console.println("after");
-  EXPECT_EQ(takeOutput(), row("after"));
+  EXPECT_EQ(takeOutput(), draw(0, {"after"}, {}));
   EXPECT_EQ(screen.rows(), (std::vector<std::string>{line(a, 1, 4), line(b, 0, 4), "after"}));
 
   // Drawn again, incomplete, a bar starts a new live line.
   system.time = kT0 + 1s;
   incProgress(barA, 1);
-  EXPECT_EQ(takeOutput(), row(line(a, 2, 4)));
+  EXPECT_EQ(takeOutput(), draw(0, {}, {line(a, 2, 4)}));
 }
 
-TEST_F(ConsoleTest, LinesAreMeasuredInColumnsEscapesTakeNoneAndLongOnesTakeSeveralRows) {
+TEST_F(ConsoleTest, LinesAreMeasuredInColumnsAndLongOnesAreCutInTheirLiveRowOnly) {
   Style<> coloured = named("", ConstantWidth{30});
   coloured.styleEscapeDone = [](const Progress<>&) { return std::string("\x1b[32m"); };
   coloured.styleEscapeClose = [](const Progress<>&) { return std::string("\x1b[0m"); };
@@ -165,16 +190,28 @@ TEST_F(ConsoleTest, LinesAreMeasuredInColumnsEscapesTakeNoneAndLongOnesTakeSever
 
   console.println("x");
   // The coloured line fills its row exactly; the wide one is 24 columns; the
-  // verbose one takes 55 columns: two rows, the rest of the second erased.
+  // verbose one takes 55 columns, cut to the 30 of its one live row.
   ASSERT_EQ(columnsOf(line(wide, 0, 4)), 24u);
-  EXPECT_EQ(takeOutput(), up(4) + row("x") + row(line(coloured, 0, 4)) + row(line(wide, 0, 4)) +
-                              "\x1b[K" + line(verbose, 0, 4) + "\x1b[K\n");
+  const std::string verboseLine = line(verbose, 0, 4);
+  ASSERT_EQ(verboseLine.size(), 55u);
+  EXPECT_EQ(takeOutput(),
+            draw(3, {"x"}, {line(coloured, 0, 4), line(wide, 0, 4), verboseLine.substr(0, 30)}));
+  EXPECT_EQ(screen.rows().size(), 4u);
+
+  // Ended, its final line is written whole above the live ones, wrapping as
+  // text does.
+  finishProgressBar(third);
+  takeOutput();
+  EXPECT_EQ(screen.joinedRows(),
+            (std::vector<std::string>{"x", verboseLine, line(named("", ConstantWidth{30}), 0, 4),
+                                      line(wide, 0, 4)}));
   EXPECT_EQ(screen.rows().size(), 5u);
 }
 
 TEST_F(ConsoleTest, TerminalWideLinesWithWideCharactersFitOneRow) {
-  // 7 code points in 12 columns, and 8 code points in 11 columns with an
-  // emoji presentation sequence (U+1F39E U+FE0F).
+  // 7 code points in 12 columns, and 8 code points in 10 columns with an
+  // emoji presentation sequence (U+1F39E U+FE0F: one column, as glibc and
+  // tmux count it).
   const Style<> download = named("下载文件 📦 ", TerminalWidth{50});
   const Style<> decode = named("解码 🎞️ 帧 ", TerminalWidth{50});
   const ProgressBar<> first = make(download, 10, {0, 10, {}});
@@ -189,7 +226,7 @@ TEST_F(ConsoleTest, TerminalWideLinesWithWideCharactersFitOneRow) {
   // count of code points, so each fills its row exactly.
   const std::vector<std::string> expected = {
       line(named("下载文件 📦 ", ConstantWidth{25}), 5, 10),
-      line(named("解码 🎞️ 帧 ", ConstantWidth{27}), 5, 10)};
+      line(named("解码 🎞️ 帧 ", ConstantWidth{28}), 5, 10)};
   EXPECT_EQ(screen.rows(), expected);
   for (const std::string& text : expected) EXPECT_EQ(columnsOf(text), 30u) << text;
 }
@@ -235,9 +272,10 @@ TEST_F(ConsoleTest, TerminalWideBarsFollowResizesAndLeaveNoStaleRow) {
   system.sizeOfStream = std::nullopt;
   system.time = kT0 + 4s;
   incProgress(bars[0], 1);
-  EXPECT_EQ(takeWritten(out), up(3) + row(line(named("alpha", ConstantWidth{100}), 4, 10)) +
-                                  row(line(named("beta", ConstantWidth{100}), 3, 10)) +
-                                  row(line(named("gamma", ConstantWidth{100}), 3, 10)));
+  EXPECT_EQ(takeWritten(out), draw(3, {},
+                                   {line(named("alpha", ConstantWidth{100}), 4, 10),
+                                    line(named("beta", ConstantWidth{100}), 3, 10),
+                                    line(named("gamma", ConstantWidth{100}), 3, 10)}));
 }
 
 TEST_F(ConsoleTest, MoreBarsThanRowsShowThoseThatFitAndSumUpTheRest) {
@@ -301,8 +339,8 @@ TEST_F(ConsoleTest, SuspendTakesTheBarsOffForOtherOutputAndDrawsThemBelowIt) {
   takeOutput();
 
   console.suspend([this] { out << "from elsewhere\nand more\n"; });
-  EXPECT_EQ(takeOutput(), up(2) + row("") + row("") + up(2) + "from elsewhere\nand more\n" +
-                              row(line(a, 0, 4)) + row(line(b, 0, 4)));
+  EXPECT_EQ(takeOutput(), up(2) + erased(2) + "from elsewhere\nand more\n" +
+                              draw(0, {}, {line(a, 0, 4), line(b, 0, 4)}));
   EXPECT_THROW(console.suspend([this] {
     out << "failed\n";
     throw std::runtime_error("from f");
@@ -378,8 +416,26 @@ TEST(ConsoleFailure, AFailedWriteChangesNeitherTheBarNorTheConsole) {
   buffer.failing = false;
   stream.clear();
   incProgress(barB, 1);
-  // Still the two live lines, A unfinished.
-  EXPECT_EQ(buffer.str(), up(2) + row(line(a, 0, 4)) + row(line(b, 1, 4)));
+  // Still the two live lines, A unfinished; wrap turned on first, as the
+  // failed writes may have left it off.
+  EXPECT_EQ(buffer.str(), std::string(kWrapOn) + draw(2, {}, {line(a, 0, 4), line(b, 1, 4)}));
+}
+
+TEST(ConsoleFailure, TheLastCopyGoingTurnsWrapBackOnWhereAFailedWriteMayHaveLeftItOff) {
+  FakeSystem system;
+  system.streamTerminal = true;
+  SwitchableBuffer buffer;
+  std::ostream stream(&buffer);
+  {
+    const Console console = detail::ConsoleAccess::make(system, stream);
+    std::optional<ProgressBar<>> bar = console.newProgressBar(named("a"), 10, Progress<>{0, 4, {}});
+    buffer.failing = true;
+    bar.reset();  // its last line fails to go out, perhaps half-way
+    buffer.failing = false;
+    stream.clear();
+    buffer.str("");
+  }
+  EXPECT_EQ(buffer.str(), kWrapOn);
 }
 
 TEST(ConsoleTerminal, OnlyTheStandardStreamsWithTheirOwnBuffersCanBeTerminals) {

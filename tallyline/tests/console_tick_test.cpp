@@ -1,12 +1,24 @@
 // A console's steady tick, one round at a time on the test's thread: live
 // bars redrawn with no update, each at its own refresh rate, ended ones left
-// alone, and a failure kept for the bar's next call.
+// alone, and a failure kept for the bar's next call; and its thread, which
+// ends on its own when the last copy of its console goes on it.
 #include <gtest/gtest.h>
+#include <sys/types.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <filesystem>
+#include <limits>
+#include <mutex>
+#include <optional>
+#include <ostream>
 #include <sstream>
 #include <stdexcept>
+#include <streambuf>
 #include <string>
+#include <thread>
 
 #include <tallyline/progress_bar.hpp>
 
@@ -42,6 +54,10 @@ class ConsoleTickTest : public ::testing::Test {
     detail::ConsoleAccess::tick(console);
   }
   std::string take() { return takeWritten(out); }
+  // A redraw of the bar's one live row, with automatic wrap off.
+  static std::string redrawn(const std::string& text) {
+    return "\x1b[1A\x1b[?7l\r\x1b[K" + text + "\n\x1b[?7h\r";
+  }
 
   FakeSystem system = terminal();
   std::ostringstream out;
@@ -54,14 +70,14 @@ TEST_F(ConsoleTickTest, ATickRedrawsALiveBarAtItsOwnRateWithNoUpdate) {
   const ProgressBar<> bar = console.newProgressBar(timed(), 10, Progress<>{0, 10, {}});
   take();
   tickAt(1s);
-  EXPECT_EQ(take(), "\x1b[1A\x1b[K" + line(1s, 0) + "\n");  // the elapsed time moves
-  tickAt(1s + 50ms);                                        // within the refresh delay of 0.1 s
+  EXPECT_EQ(take(), redrawn(line(1s, 0)));  // the elapsed time moves
+  tickAt(1s + 50ms);                        // within the refresh delay of 0.1 s
   EXPECT_EQ(take(), "");
   system.time = kT0 + 1s + 60ms;
   incProgress(bar, 3);  // throttled: stored only
   EXPECT_EQ(take(), "");
   tickAt(2s);
-  EXPECT_EQ(take(), "\x1b[1A\x1b[K" + line(2s, 3) + "\n");
+  EXPECT_EQ(take(), redrawn(line(2s, 3)));
   EXPECT_EQ(bar.pbStateMv().read().stRenderTime, kT0 + 2s);
 }
 
@@ -88,7 +104,7 @@ TEST_F(ConsoleTickTest, AFailedTickStopsTheBarsTicksAndIsRaisedByItsNextCall) {
   EXPECT_THROW(incProgress(bar, 1), std::runtime_error);
   EXPECT_EQ(bar.pbStateMv().read().stProgress.progressDone, 0);
   incProgress(bar, 1);  // raised once; the bar goes on
-  EXPECT_EQ(take(), "\x1b[1A\x1b[K" + line(2s, 1) + "\n");
+  EXPECT_EQ(take(), redrawn(line(2s, 1)));
   tickAt(3s);
   EXPECT_EQ(take(), "");
 }
@@ -105,14 +121,101 @@ TEST_F(ConsoleTickTest, ASpinnerTurnsWithTheTickAndFinishingLeavesItsLastLineOnc
   incProgress(spinner, 7);
   take();
   tickAt(450ms);
-  EXPECT_EQ(take(), "\x1b[1A\x1b[K" + spinnerLine(450ms, 7) + "\n");
+  EXPECT_EQ(take(), redrawn(spinnerLine(450ms, 7)));
   ASSERT_NE(spinnerLine(450ms, 7).substr(0, 3), spinnerLine(300ms, 7).substr(0, 3));
   system.time = kT0 + 500ms;
   finishProgressBar(spinner);
-  EXPECT_EQ(take(), "\x1b[1A\x1b[K" + spinnerLine(500ms, 7) + "\n");
+  // Its final line, written where its live row was erased.
+  EXPECT_EQ(take(), "\x1b[1A\r\x1b[K\n\x1b[1A\r\x1b[K" + spinnerLine(500ms, 7) + "\n\r");
   tickAt(2s);
   finishProgressBar(spinner);
   EXPECT_EQ(take(), "");
+}
+
+// A string buffer that the tick thread and the test may use at once.
+class LockedBuffer : public std::streambuf {
+ public:
+  std::string text() const {
+    const std::lock_guard lock(mutex_);
+    return text_;
+  }
+
+ protected:
+  std::streamsize xsputn(const char* data, std::streamsize count) override {
+    const std::lock_guard lock(mutex_);
+    text_.append(data, static_cast<std::size_t>(count));
+    return count;
+  }
+  int_type overflow(int_type ch) override {
+    if (traits_type::eq_int_type(ch, traits_type::eof())) return traits_type::not_eof(ch);
+    const char c = traits_type::to_char_type(ch);
+    return xsputn(&c, 1) == 1 ? ch : traits_type::eof();
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::string text_;
+};
+
+// Whether the thread of this id runs in this process.
+bool threadRuns(pid_t thread) {
+  return std::filesystem::exists("/proc/self/task/" + std::to_string(thread));
+}
+
+// A bar whose label holds a copy of its console, dropped with the other
+// copies while a tick draws it: the tick thread lets the bar go, and with it
+// the last copy of the console. Joining the thread there would be joining
+// itself (std::terminate); it must end on its own, the bar's line kept.
+TEST(ConsoleTickThread, EndsOnItsOwnWhenTheLastConsoleCopyGoesOnIt) {
+  TickingSystem system(1ms, detail::TerminalSize{40, 24});
+  LockedBuffer buffer;
+  std::ostream out(&buffer);
+  const std::thread::id testThread = std::this_thread::get_id();
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool ticking = false;
+  bool dropped = false;
+  pid_t tickThread = 0;
+  {
+    std::optional<Console> console =
+        detail::ConsoleAccess::make(system, out, {.tickInterval = 1ms});
+    Style<> style = defStyle;
+    style.styleWidth = ConstantWidth{30};
+    style.stylePrefix = Label<>([&, held = *console](const Progress<>&, const Timing&) {
+      if (std::this_thread::get_id() != testThread) {
+        std::unique_lock lock(mutex);
+        ticking = true;
+        tickThread = ::gettid();
+        changed.notify_all();
+        changed.wait(lock, [&] { return dropped; });
+      }
+      return std::string("held");
+    });
+    std::optional<ProgressBar<>> bar = console->newProgressBar(
+        std::move(style), std::numeric_limits<double>::infinity(), Progress<>{0, 10, {}});
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return ticking; });
+    bar.reset();
+    console.reset();
+  }
+  {
+    const std::lock_guard lock(mutex);
+    dropped = true;
+  }
+  changed.notify_all();
+
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  while (threadRuns(tickThread) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(1ms);
+  }
+  EXPECT_FALSE(threadRuns(tickThread)) << "the tick thread did not end";
+  // Its last line, as the tick drew it, stays above where the live ones were.
+  const std::string written = buffer.text();
+  Style<> held = defStyle;
+  held.stylePrefix = "held";
+  held.styleWidth = ConstantWidth{30};
+  const std::string finalLine = renderProgressBar(held, Progress<>{0, 10, {}}, Timing{kT0, kT0});
+  EXPECT_NE(written.rfind("\r\x1b[K" + finalLine + "\n\r"), std::string::npos) << written;
 }
 
 }  // namespace

@@ -14,10 +14,17 @@
 #   track    tracked ranges, with and without a size: their last lines once
 #   tick     the steady tick moves the elapsed time with no update
 #   finish   off a terminal, a bar finished early writes its later progress
+#   scenes   a table of geometries and terminal states: text before the
+#            console, terminals narrower than the summary line, tabs and
+#            newlines in labels, widths terminals disagree on, a prefix wider
+#            than the window, output processing off
+#   ticking  eight bars redrawn by the tick while the window goes 120x30 ->
+#            40x10 -> 120x30 -> 20x10 -> 120x30
 # Exit 77 (skipped) where tmux is absent.
 set -euo pipefail
 
 driver=$1
+replay=$2  # the fake terminal, replaying a pane's bytes
 source "$(dirname "$0")/tmux_common.sh"
 
 # The finished line of bar NAME at WIDTH columns: "NAME [===...] 100%".
@@ -44,25 +51,32 @@ read_history() {
 }
 
 # once FILE LINE...: each LINE is in FILE exactly once, as a whole line.
-once() {
-  local file=$1 line
-  shift
+# once_matching FILE PATTERN...: each extended regular expression matches
+# exactly one whole line of FILE.
+once() { exactly_once -F "$@"; }
+once_matching() { exactly_once -E "$@"; }
+exactly_once() {
+  local how=$1 file=$2 line
+  shift 2
   for line in "$@"; do
-    [[ $(grep -cxF -- "$line" "$file") == 1 ]] || fail "not exactly once: $line" "$file"
+    [[ $(grep -cx "$how" -- "$line" "$file") == 1 ]] || fail "not exactly once: $line" "$file"
   done
 }
 
 # only FILE COUNT: FILE holds COUNT lines that are not empty.
 only() { [[ $(grep -cv '^$' "$1") == "$2" ]] || fail "not $2 lines: stray lines or copies" "$1"; }
 
-# resize_to NAME COLUMNS: resizes the window and waits until the pane has.
+# resize_to NAME COLUMNS [ROWS]: resizes the window and waits until the pane
+# has.
 resize_to() {
-  tmux -S "$sock" resize-window -t "$1" -x "$2"
+  local rows=${3:-}
+  tmux -S "$sock" resize-window -t "$1" -x "$2" ${rows:+-y "$rows"}
   for _ in $(seq 100); do
-    [[ $(tmux -S "$sock" display-message -t "$1" -p '#{pane_width}') == "$2" ]] && return
+    [[ $(tmux -S "$sock" display-message -t "$1" -p '#{pane_width}x#{pane_height}') == "$2x${rows:-*}" ||
+      ($rows == "" && $(tmux -S "$sock" display-message -t "$1" -p '#{pane_width}') == "$2") ]] && return
     sleep 0.05
   done
-  echo "FAIL: the window of $1 did not take $2 columns"
+  echo "FAIL: the window of $1 did not take $2 columns${rows:+ and $rows rows}"
   exit 1
 }
 
@@ -250,6 +264,78 @@ check_finish() {
     fail "not the initial, finished and final lines" "$dir/finish.txt"
 }
 
+# scene NAME COLUMNS ROWS KIND BEFORE PATTERN...: `console_driver scene KIND`
+# in a COLUMNS x ROWS window, after the shell commands BEFORE. The pane's
+# whole history, wrapped rows joined, holds the three log lines, "done" and
+# a line for each PATTERN (a whole line), each once, and nothing else; and
+# the fake terminal, given the bytes the pane received, shows the same.
+scene() {
+  local name=$1 columns=$2 rows=$3 kind=$4 before=$5
+  shift 5
+  tmux -S "$sock" -f /dev/null new-session -d -s "$name" -x "$columns" -y "$rows" \
+    "cat '$dir/go' >/dev/null; $before '$driver' scene $kind; tmux -S '$sock' wait-for -S $name-done; cat >/dev/null"
+  tmux -S "$sock" pipe-pane -t "$name" -o "cat >'$dir/$name.bytes'"
+  echo go >"$dir/go"
+  read_history "$name"
+  once_matching "$dir/$name.txt" "log 1" "log 2" "log 3" done "$@"
+  only "$dir/$name.txt" $(($# + 4))
+  "$replay" "$dir/$name.bytes" "$columns" "$rows" "$dir/$name.txt" >"$dir/$name.replay" ||
+    fail "the fake terminal shows otherwise than tmux" "$dir/$name.replay"
+}
+
+# The table of scenes: each a geometry, what comes before, and the final
+# lines.
+check_scenes() {
+  local done='\[=+\] 100%' j five=() twenty=()
+  for j in $(seq 0 4); do five+=("j$j $done"); done
+  for j in $(seq 0 19); do twenty+=("j$j $done"); done
+  # Text that ends mid-row before the console stays whole on its row.
+  scene after-text 100 20 pair "printf 'copying... ';" 'copying\.\.\.' "wide $done" "narrow $done"
+  scene after-prompt 60 20 pair "printf '$ ';" '\$' "wide $done" "narrow $done"
+  # Narrower than the summary line, and fewer rows than bars.
+  scene ten-by-two 10 2 five "" "${five[@]}"
+  scene ten-by-ten 10 10 twenty "" "${twenty[@]}"
+  # Final lines as they are (a tab to its stop, a newline a new row).
+  scene labels 60 20 labels "" "a +b $done" x "y $done" "tab +at +end $done"
+  scene widths 60 20 widths "" "䷀䷁ hexagrams $done" "؀۝܏ marks $done" "㉈㉏ circled $done" \
+    "a.*b separator $done" "👨‍👩‍👧 family $done" "🎞️ film $done"
+  scene cjk 15 10 cjk "" "下载文件下载文件下载文件 \[=*\] 100%" "ab下载文件下载文件下载 \[=*\] 100%"
+  # Output processing off: "\n" does not return to the first column.
+  scene no-opost 60 20 pair "stty -opost;" "wide $done" "narrow $done"
+}
+
+# Resized while the tick redraws: each log line and final line once, no
+# summary line, no blank line, and only fragments of bars' rows beside them
+# (the rows tmux itself pushes into its history when it rewraps a narrowed
+# window, where no sequence reaches them).
+check_ticking() {
+  tmux -S "$sock" -f /dev/null new-session -d -s ticking -x 120 -y 30 \
+    "'$driver' ticking '$dir/ready' '$dir/go'; tmux -S '$sock' wait-for -S ticking-done; cat >/dev/null"
+  local size
+  for size in 40x10 120x30 20x10 120x30; do
+    timeout 60 head -n 1 "$dir/ready" >/dev/null
+    resize_to ticking "${size%x*}" "${size#*x}"
+    echo go >"$dir/go"
+  done
+  read_history ticking
+  # Up to the last line written.
+  awk 'NF { last = NR } { line[NR] = $0 } END { for (i = 1; i <= last; i++) print line[i] }' \
+    "$dir/ticking.txt" >"$dir/ticking-written.txt"
+  local file=$dir/ticking-written.txt expected=(done) i
+  for i in $(seq 0 19); do expected+=("log before $i"); done
+  for i in $(seq 0 4); do expected+=("log phase $i"); done
+  for i in 0 1 2 4 5 6 7; do expected+=("job $i \[=+\] 100%"); done
+  expected+=("$(repeat p 50) \[=*\] 100%")
+  once_matching "$file" "${expected[@]}"
+  if grep -q 'more' "$file"; then fail "a summary line in the history" "$file"; fi
+  if grep -qx '' "$file"; then fail "a blank line in the history" "$file"; fi
+  local pattern
+  pattern=$(printf '%s|' "${expected[@]}")
+  if grep -vxE -- "${pattern%|}" "$file" | grep -qvxE '[]jobp0-9 =>.%[]+'; then
+    fail "a line that is neither expected nor a fragment of a bar's row" "$file"
+  fi
+}
+
 check_threads
 check_many
 check_wide
@@ -261,4 +347,6 @@ check_spinner
 check_track
 check_tick
 check_finish
-echo "PASS: console bars in every scene (threads, many, wide, top, plain, resize, suspend, spinner, track, tick, finish)"
+check_scenes
+check_ticking
+echo "PASS: console bars in every scene (threads, many, wide, top, plain, resize, suspend, spinner, track, tick, finish, the scenes' table, ticking through resizes)"

@@ -29,13 +29,23 @@ TEST(DisplayWidth, CountsTerminalColumns) {
       {"ideograph outside the listed ranges' assigned part", "\U0002FFFD", 2},
       {"emoji with emoji presentation", "\U0001F4E6", 2},
       {"text-style emoji alone", "\U0001F39E", 1},
-      {"text-style emoji with U+FE0F", "\U0001F39E\uFE0F", 2},
+      // U+FE0F widens nothing, as glibc (and so tmux) counts.
+      {"text-style emoji with U+FE0F", "\U0001F39E\uFE0F", 1},
       {"emoji-presentation emoji with U+FE0F stays two", "\U0001F4E6\uFE0F", 2},
       {"U+FE0F after a letter", "a\uFE0F", 1},
-      {"keycap", "1\uFE0F\u20E3", 2},
+      {"keycap", "1\uFE0F\u20E3", 1},
       {"combining acute", "e\u0301", 1},
       {"combining enclosing keycap alone", "\u20E3", 0},
-      {"zero-width joiner between emoji", "\U0001F468\u200D\U0001F469", 4},
+      // An emoji sequence is as wide as its first pictograph.
+      {"zero-width joiner between emoji", "\U0001F468\u200D\U0001F469", 2},
+      {"family of four", "\U0001F468\u200D\U0001F469\u200D\U0001F467\u200D\U0001F466", 2},
+      {"joined through a selector", "\U0001F441\uFE0F\u200D\U0001F5E8\uFE0F", 1},
+      {"joiner after a letter joins nothing", "a\u200D\U0001F469", 3},
+      {"pictographs without a joiner", "\U0001F468\U0001F469", 4},
+      {"Yijing hexagram", "\u4DC0\u4DFF", 4},
+      {"circled number on a black square", "\u3248", 2},
+      {"prepended concatenation marks", "\u0600\u06DD\u070F\U000110BD", 4},
+      {"line and paragraph separators", "a\u2028b\u2029", 2},
       {"zero-width space", "a\u200Bb", 2},
       {"soft hyphen is shown", "\u00AD", 1},
       {"conjoining jamo", "\u1100\u1161\u11A8", 2},
@@ -53,7 +63,7 @@ TEST(DisplayWidth, CountsTerminalColumns) {
       {"lone continuation byte", "a\x80z", 3},
       {"truncated sequence", "\xe4\xb8", 2},
       {"invalid lead byte", "\xff\xc0", 2},
-      {"bar line of a wide prefix", "\u89e3\u7801 \U0001F39E\uFE0F \u5e27 [===>   ]", 20},
+      {"bar line of a wide prefix", "\u89e3\u7801 \U0001F39E\uFE0F \u5e27 [===>   ]", 19},
   };
   for (const WidthCase& c : kCases) {
     SCOPED_TRACE(c.name);

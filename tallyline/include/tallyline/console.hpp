@@ -1,9 +1,9 @@
 // tallyline/console.hpp: several bars on one stream, each on its own line,
 // and lines printed above them. On a terminal the console keeps its live
-// bars' lines at the bottom of the output, no more rows of them than the
-// terminal has, and redraws them in place with cursor movement and line
-// erases, measured in terminal columns at the terminal's current size; a bar
-// that ends writes its final line once, above them. On any other stream (a
+// bars' lines at the bottom of the output, one row each (drawn with the
+// terminal's automatic wrap off and cut to its width now), no more rows of
+// them than the terminal has, and redraws them in place with cursor movement
+// and line erases; a bar that ends writes its final line once, above them. On any other stream (a
 // pipe, a file) it writes plain lines: no "\r", no escapes, each bar's line
 // at most once per plain-line interval, and its final line.
 #pragma once
@@ -22,6 +22,7 @@
 #include <tallyline/default_style.hpp>
 #include <tallyline/detail/console_core.hpp>
 #include <tallyline/detail/console_tick.hpp>
+#include <tallyline/detail/draw_target.hpp>
 #include <tallyline/detail/shared_ref.hpp>
 #include <tallyline/detail/system_seam.hpp>
 #include <tallyline/handle.hpp>
@@ -152,18 +153,18 @@ struct ConsoleAccess {
 template <class S>
 ProgressBar<S> Console::newProgressBar(std::type_identity_t<Style<S>> style, double refreshRate,
                                        Progress<S> initial) const {
-  if (core_->dropsEscapes()) {
-    style.styleEscapeOpen = style.styleEscapeClose = style.styleEscapeDone =
-        style.styleEscapeCurrent = style.styleEscapeTodo = style.styleEscapePrefix =
-            style.styleEscapePostfix = detail::NoEscape{};
+  const auto make = [&]<class Target>(Style<S> resolved, std::in_place_type_t<Target> kind) {
+    const Timestamp start = core_->system().now();
+    return detail::ProgressBarAccess::make(std::move(resolved), std::move(initial),
+                                           1.0 / refreshRate, start, core_->stream(),
+                                           core_->system(), ticker_.get(), kind, core_);
+  };
+  if (core_->drawsInPlace()) {
+    return make(detail::LiveTarget<S>::resolve(std::move(style), *core_),
+                std::in_place_type<detail::LiveTarget<S>>);
   }
-  if (core_->drawsInPlace() && std::holds_alternative<TerminalWidth>(style.styleWidth)) {
-    if (const auto size = core_->size()) style.styleWidth = TerminalWidth{size->columns};
-  }
-  const Timestamp start = core_->system().now();
-  return detail::ProgressBarAccess::make(std::move(style), std::move(initial), 1.0 / refreshRate,
-                                         start, core_->stream(), core_->system(), core_,
-                                         ticker_.get());
+  return make(detail::PlainTarget<S>::resolve(std::move(style)),
+              std::in_place_type<detail::PlainTarget<S>>);
 }
 
 }  // namespace tallyline

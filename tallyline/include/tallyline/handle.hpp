@@ -20,7 +20,8 @@
 #include <variant>
 
 #include <tallyline/detail/console_tick.hpp>
-#include <tallyline/detail/handle_draw.hpp>
+#include <tallyline/detail/draw_target.hpp>
+#include <tallyline/detail/handle_lock.hpp>
 #include <tallyline/detail/handle_throttle.hpp>
 #include <tallyline/detail/shared_ref.hpp>
 #include <tallyline/detail/system_seam.hpp>
@@ -45,7 +46,7 @@ template <class F, class S>
 concept ProgressFunction = std::is_invocable_r_v<Progress<S>, F&, const Progress<S>&>;
 }  // namespace detail
 
-// A State guarded by a mutex. Every copy of a bar refers to the same one.
+// A State guarded by a lock. Every copy of a bar refers to the same one.
 template <class S = std::monostate>
 class LockedState {
  public:
@@ -55,14 +56,14 @@ class LockedState {
 
   // A copy of the state, taken under the lock (it waits for a running update).
   State<S> read() const {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(lock_);
     return state_;
   }
 
  private:
   friend struct detail::ProgressBarAccess;
 
-  mutable std::mutex mutex_;
+  mutable detail::BarLock lock_;
   State<S> state_;
 };
 
@@ -86,26 +87,43 @@ class ProgressBar {
  private:
   friend struct detail::ProgressBarAccess;
 
-  struct Shared final : detail::TickTarget {
+  // Laid out for many threads on one bar: what every update reads before
+  // its lock is on a cache line of its own, apart from the line of the lock,
+  // the state and the status, which every update writes.
+  struct alignas(64) Shared final : detail::TickTarget {
+    template <class Target, class... On>
     Shared(Style<S> s, State<S> initial, double delay, Timestamp start, std::ostream& stream,
-           const detail::System& sys, detail::SharedRef<detail::ConsoleCore> console)
-        : style(std::move(s)),
-          state(std::move(initial)),
+           const detail::System& sys, std::in_place_type_t<Target> kind, On&&... on)
+        : system(sys),
           throttle(delay),
           startTime(start),
           handle(stream),
-          system(sys),
-          drawer(std::move(console), style) {}
+          state(std::move(initial)),
+          style(std::move(s)),
+          target(kind, style, std::forward<On>(on)...) {}
 
-    const Style<S> style;
-    LockedState<S> state;
+    // Draws `progress` at `timing` through the target; `finishing` ends the
+    // line even when the progress is incomplete. Throws what a label, an
+    // escape or the stream throws; the status is unchanged then. Kept out of
+    // line so that an update which does not draw stays a short function.
+    [[gnu::noinline]] void draw(const Progress<S>& progress, const Timing& timing, bool finishing) {
+      std::visit([&](auto& to) { to.draw(style, progress, timing, finishing); }, target);
+      status.drawn(isComplete(progress) || finishing);
+    }
+
+    void tick() noexcept override;
+
+    // Read-only after creation.
+    const detail::System& system;
     const detail::RefreshThrottle throttle;
     const Timestamp startTime;
     std::ostream& handle;
-    const detail::System& system;
-    detail::BarDrawer<S> drawer;  // guarded by the state's lock
-
-    void tick() noexcept override;
+    // Written by every update.
+    alignas(64) LockedState<S> state;
+    detail::DrawStatus status;  // guarded by the state's lock
+    // Used by draws only.
+    const Style<S> style;
+    detail::DrawTarget<S> target;  // guarded by the state's lock
   };
 
   explicit ProgressBar(detail::SharedRef<Shared> shared) : shared_(std::move(shared)) {}
@@ -117,19 +135,19 @@ namespace detail {
 
 // The one door to a bar's insides, for the operations below.
 struct ProgressBarAccess {
-  // A bar whose state starts at {initial, start}, after its first draw.
-  // `console` is the console that draws it, or null for a bar of its own.
-  // `ticker`, where the console ticks, redraws it from then on.
-  template <class S>
+  // A bar whose state starts at {initial, start}, after its first draw
+  // through a `Target` made from the style and `on`. `ticker`, where a
+  // console ticks, redraws it from then on.
+  template <class S, class Target, class... On>
   static ProgressBar<S> make(Style<S> style, Progress<S> initial, double refreshDelay,
                              Timestamp start, std::ostream& stream, const System& system,
-                             SharedRef<ConsoleCore> console, Ticker* ticker = nullptr) {
+                             Ticker* ticker, std::in_place_type_t<Target> kind, On&&... on) {
     using Shared = typename ProgressBar<S>::Shared;
     SharedRef<Shared> shared(new Shared(std::move(style), State<S>{std::move(initial), start},
-                                        refreshDelay, start, stream, system, std::move(console)));
+                                        refreshDelay, start, stream, system, kind,
+                                        std::forward<On>(on)...));
     // Nobody else sees the bar yet: no lock.
-    shared->drawer.draw(stream, shared->style, shared->state.state_.stProgress,
-                        Timing{start, start}, false);
+    shared->draw(shared->state.state_.stProgress, Timing{start, start}, false);
     if (ticker != nullptr) ticker->add(shared.owner());
     return ProgressBar<S>(std::move(shared));
   }
@@ -140,14 +158,13 @@ struct ProgressBarAccess {
   static void tick(typename ProgressBar<S>::Shared& shared) noexcept {
     try {
       const Timestamp now = shared.system.now();
-      std::lock_guard lock(shared.state.mutex_);
+      std::lock_guard lock(shared.state.lock_);
       State<S>& state = shared.state.state_;
-      if (!shared.drawer.ticks() || !shared.throttle.isDue(state.stRenderTime, now)) return;
+      if (!shared.status.ticks() || !shared.throttle.isDue(state.stRenderTime, now)) return;
       try {
-        shared.drawer.draw(shared.handle, shared.style, state.stProgress,
-                           Timing{shared.startTime, now}, false);
+        shared.draw(state.stProgress, Timing{shared.startTime, now}, false);
       } catch (...) {
-        shared.drawer.failTick(std::current_exception());
+        shared.status.failTick(std::current_exception());
         return;
       }
       state.stRenderTime = now;
@@ -161,15 +178,15 @@ struct ProgressBarAccess {
     // Read before the lock: an update that waited compares an earlier time,
     // and the wait itself never counts as elapsed time.
     const Timestamp now = shared.system.now();
-    std::lock_guard lock(shared.state.mutex_);
-    shared.drawer.raiseTickFailure();
+    std::lock_guard lock(shared.state.lock_);
+    shared.status.raiseTickFailure();
     State<S>& state = shared.state.state_;
     Progress<S> next = std::invoke(f, std::as_const(state.stProgress));
     const bool draws = shared.throttle.isDue(state.stRenderTime, now) || isComplete(next);
     if (draws) {
-      shared.drawer.draw(shared.handle, shared.style, next, Timing{shared.startTime, now}, false);
+      shared.draw(next, Timing{shared.startTime, now}, false);
     } else {
-      shared.drawer.notePending();
+      shared.status.stored();
     }
     // Reached only when f and any draw succeeded: a failure leaves the state as it was.
     state.stProgress = std::move(next);
@@ -182,12 +199,11 @@ struct ProgressBarAccess {
   static void finish(const ProgressBar<S>& bar) {
     auto& shared = *bar.shared_;
     const Timestamp now = shared.system.now();
-    std::lock_guard lock(shared.state.mutex_);
-    shared.drawer.raiseTickFailure();
-    if (shared.drawer.finished()) return;
+    std::lock_guard lock(shared.state.lock_);
+    shared.status.raiseTickFailure();
+    if (shared.status.finished()) return;
     State<S>& state = shared.state.state_;
-    shared.drawer.draw(shared.handle, shared.style, state.stProgress, Timing{shared.startTime, now},
-                       true);
+    shared.draw(state.stProgress, Timing{shared.startTime, now}, true);
     state.stRenderTime = now;
   }
 };
@@ -206,17 +222,12 @@ namespace detail {
 template <class S>
 ProgressBar<S> hNewProgressBarOn(const System& system, std::ostream& stream, Style<S> style,
                                  double refreshRate, Progress<S> initial) {
-  // The only terminal query in the bar's life; without an answer the style's
-  // own width is the fallback.
-  if (std::holds_alternative<TerminalWidth>(style.styleWidth)) {
-    if (const auto columns = system.terminalColumns()) {
-      style.styleWidth = TerminalWidth{*columns};
-    }
-  }
+  Style<S> resolved = StreamTarget<S>::resolve(std::move(style), system);
   const Timestamp start = system.now();
   // A rate of 0 gives an infinite delay (only complete progress draws).
-  return ProgressBarAccess::make(std::move(style), std::move(initial), 1.0 / refreshRate, start,
-                                 stream, system, {});
+  return ProgressBarAccess::make(std::move(resolved), std::move(initial), 1.0 / refreshRate, start,
+                                 stream, system, nullptr, std::in_place_type<StreamTarget<S>>,
+                                 stream);
 }
 
 }  // namespace detail

@@ -1,7 +1,7 @@
 // tallyline/detail/console_core.hpp: the part of a console that does not
 // depend on the custom type, compiled once into the library: the region of
 // live bar lines at the bottom of a terminal, the lines written above it, and
-// the plain-line schedule used where the stream is no terminal.
+// the plain lines written where the stream is no terminal.
 // Internal: not part of the public interface.
 #pragma once
 
@@ -14,10 +14,10 @@
 #include <string_view>
 #include <vector>
 
+#include <tallyline/detail/console_rows.hpp>
 #include <tallyline/detail/shared_ref.hpp>
 #include <tallyline/detail/system_seam.hpp>
 #include <tallyline/export.hpp>
-#include <tallyline/records.hpp>
 
 namespace tallyline::detail {
 
@@ -34,13 +34,15 @@ enum class RegionLine {
 // always bar, then console.
 //
 // On a terminal the console keeps the lines of its live bars at the bottom of
-// the output, with the cursor at the start of the row below them. Every draw
-// moves the cursor up over those rows and writes each line again on a row it
-// has just erased, then erases the rows left over: no sequence that a
-// terminal or multiplexer could take for a screen clear. Lines are
-// measured in terminal columns; a line wider than the terminal takes several
-// rows, counted at the terminal's width now (terminals rewrap on a resize).
-// The live lines never take more rows than the terminal has, less one: those
+// the output, one row each, with the cursor at the start of the row below
+// them (RegionRows). Every draw moves the cursor up over those rows and
+// writes each line again on a row it has just erased, then erases the rows
+// left over: no sequence that a terminal or multiplexer could take for a
+// screen clear. Live rows are written with automatic wrap off and cut to the
+// terminal's width, so a line the terminal measures wider than the table
+// still takes one row; every draw turns wrap back on before it ends. Lines
+// written above the live ones (printed lines, final lines) wrap as usual.
+// The live rows never take more rows than the terminal has, less one: those
 // that do not fit are summed up in one line, "... and N more".
 class TALLYLINE_EXPORT ConsoleCore : public Shareable {
  public:
@@ -53,6 +55,8 @@ class TALLYLINE_EXPORT ConsoleCore : public Shareable {
               std::chrono::nanoseconds plainInterval);
   ConsoleCore(const ConsoleCore&) = delete;
   ConsoleCore& operator=(const ConsoleCore&) = delete;
+  // Turns automatic wrap back on where a failed write may have left it off.
+  ~ConsoleCore() override;
 
   std::ostream& stream() const noexcept { return stream_; }
   const System& system() const noexcept { return system_; }
@@ -70,10 +74,10 @@ class TALLYLINE_EXPORT ConsoleCore : public Shareable {
   // A fresh identity for a new bar; it shows once it draws.
   BarId enrol();
 
-  // Draws a bar's line (without any ending), `width` columns wide, for a
-  // terminal of `size`: in its place among the live lines, or below them if
-  // it has none. Throws what the stream throws; nothing changes then.
-  void drawInRegion(BarId bar, std::string_view line, std::int64_t width, RegionLine state,
+  // Draws a bar's line (without any ending) for a terminal of `size`: in its
+  // place among the live lines, or below them if it has none. Throws what
+  // the stream throws; nothing changes then.
+  void drawInRegion(BarId bar, std::string_view line, RegionLine state,
                     std::optional<TerminalSize> size);
 
   // Writes one finished plain line, its newline included.
@@ -96,7 +100,6 @@ class TALLYLINE_EXPORT ConsoleCore : public Shareable {
   struct Entry {
     BarId bar;
     std::string line;
-    std::int64_t width;  // columns the line takes on screen
   };
 
   // How many of the live lines show, for a terminal of `size`.
@@ -105,8 +108,8 @@ class TALLYLINE_EXPORT ConsoleCore : public Shareable {
   // lines as they are now; records what the screen shows. Throws what the
   // stream throws, having recorded nothing.
   void redraw(std::optional<std::string_view> above, std::optional<TerminalSize> size);
-  // Appends the lines of `text`; returns the rows they take.
-  std::int64_t appendRows(std::string_view text, std::optional<std::int64_t> columns);
+  // Writes out_; a failure leaves automatic wrap unknown.
+  void write();
 
   std::ostream& stream_;
   const System& system_;
@@ -116,33 +119,12 @@ class TALLYLINE_EXPORT ConsoleCore : public Shareable {
 
   std::mutex mutex_;
   std::vector<Entry> live_;  // top to bottom
-  // What the screen shows of the region: the widths of its lines, the summary
-  // line's included, how many bars show, and the size they were drawn for.
-  std::vector<std::int64_t> shown_;
-  std::vector<std::int64_t> nextShown_;
+  RegionRows rows_;          // what the screen shows of the region
   std::size_t shownBars_ = 0;
-  std::optional<TerminalSize> shownSize_;
-  std::string out_;    // reused for every write
-  std::string spare_;  // a line's previous text while a draw may still fail
+  bool wrapUnknown_ = false;  // a write failed, perhaps with automatic wrap off
+  std::string out_;           // reused for every write
+  std::string spare_;         // a line's previous text while a draw may still fail
   BarId nextBar_ = 0;
-};
-
-// When a console bar on a non-terminal stream writes a line that does not
-// end it: the first at once, any other at most once per interval. Guarded by
-// the bar's lock.
-class PlainLineSchedule {
- public:
-  explicit PlainLineSchedule(std::chrono::nanoseconds interval) noexcept : interval_(interval) {}
-
-  bool admits(Timestamp now) const noexcept {
-    return !lastWrite_ || now - *lastWrite_ >= interval_;
-  }
-  // Notes a line written at `now`.
-  void record(Timestamp now) noexcept { lastWrite_ = now; }
-
- private:
-  std::chrono::nanoseconds interval_;
-  std::optional<Timestamp> lastWrite_;
 };
 
 }  // namespace tallyline::detail

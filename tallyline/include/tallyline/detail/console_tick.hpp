@@ -22,8 +22,9 @@ class TickTarget : public Shareable {
 };
 
 // One thread that ticks the bars added to it every `interval`, from when it
-// is made until it is destroyed (which stops and joins it). It holds each
-// bar only while it ticks it.
+// is made until it is destroyed, which stops it: joined where that happens
+// on another thread, left to end on its own where it happens on the tick
+// thread itself. It holds each bar only while it ticks it.
 class TALLYLINE_EXPORT Ticker : public Shareable {
  public:
   explicit Ticker(std::chrono::nanoseconds interval);
@@ -38,7 +39,7 @@ class TALLYLINE_EXPORT Ticker : public Shareable {
   // The thread and what it shares, in the library, so that no user of a
   // console compiles <thread>.
   struct State;
-  State* state_;  // owned
+  SharedRef<State> state_;
 };
 
 }  // namespace tallyline::detail
