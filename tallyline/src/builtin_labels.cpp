@@ -59,6 +59,12 @@ constexpr FourCharacters fourCharacters(std::uint32_t a, std::uint32_t b, std::u
 }  // namespace
 
 UInt128 mulDivFloor(UInt128 a, UInt128 b, std::uint64_t c) {
+  // Most products fit in 128 bits, and then one division serves: in 64 bits
+  // where the product fits them too.
+  UInt128 product = 0;
+  if (!__builtin_mul_overflow(a, b, &product)) {
+    return product <= UINT64_MAX ? static_cast<std::uint64_t>(product) / c : product / c;
+  }
   constexpr unsigned kBits = 64;
   const auto lo = [](UInt128 x) { return static_cast<UInt128>(static_cast<std::uint64_t>(x)); };
   const UInt128 a0 = lo(a), a1 = a >> kBits, b0 = lo(b), b1 = b >> kBits;

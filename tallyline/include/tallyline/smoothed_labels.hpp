@@ -121,7 +121,7 @@ struct SmoothedByteRateText {
 };
 
 struct SmoothedRemainingText {
-  DurationRenderer render;
+  DurationText render;
   std::string alternative;
   mutable RecentPace pace;
 
@@ -132,7 +132,7 @@ struct SmoothedRemainingText {
     if (!remaining) {
       out.append(alternative);
     } else {
-      out.append(render(*remaining));
+      render.appendTo(out, *remaining);
     }
   }
 };
@@ -165,7 +165,7 @@ inline PolyLabel<detail::SmoothedRemainingText> smoothedRemainingTime(
     DurationRenderer render, std::string alternative,
     std::chrono::nanoseconds window = kDefaultPaceWindow) {
   return PolyLabel<detail::SmoothedRemainingText>(detail::SmoothedRemainingText{
-      std::move(render), std::move(alternative), detail::RecentPace(window)});
+      detail::DurationText(std::move(render)), std::move(alternative), detail::RecentPace(window)});
 }
 
 }  // namespace tallyline
