@@ -103,9 +103,8 @@ template <bool kEscapes>
 
 void assembleBar(std::string& line, const BarPieces& p, std::string_view ending) {
   const bool prefixed = !p.prefix.empty(), postfixed = !p.postfix.empty();
-  const std::size_t fixed = codePointCount(p.open) + codePointCount(p.close) +
-                            codePointCount(p.prefix) + codePointCount(p.postfix) + prefixed +
-                            postfixed;
+  const std::size_t fixed = codePointCount(p.open) + codePointCount(p.close) + p.prefixWidth +
+                            p.postfixWidth + prefixed + postfixed;
   const std::int64_t barWidth = p.width > 0 && static_cast<std::uint64_t>(p.width) > fixed
                                     ? p.width - static_cast<std::int64_t>(fixed)
                                     : 0;

@@ -79,7 +79,7 @@ class DurationText {
     char* const end = text + sizeof text;
     const char* const first =
         form_ == Form::kClock ? clockDurationBefore(end, d) : unitsDurationBefore(end, d);
-    out.append({first, static_cast<std::size_t>(end - first)});
+    out.appendAscii({first, static_cast<std::size_t>(end - first)});
   }
 
  private:
