@@ -37,17 +37,6 @@ Int128 roundedSeconds(Duration d) noexcept {
 
 bool fitsInt64(Int128 value) noexcept { return value >= INT64_MIN && value <= INT64_MAX; }
 
-char* signedDigitsBefore(char* end, std::int64_t value) noexcept {
-  const auto bits = static_cast<std::uint64_t>(value);
-  char* first = detail::digitsBefore(end, value < 0 ? 0 - bits : bits);
-  if (value < 0) *--first = '-';
-  return first;
-}
-
-char* signedDigitsBefore(char* end, Int128 value) noexcept {
-  return detail::decimalFormBefore(end, value);
-}
-
 // A field of a duration text and the separator after it.
 template <class Int>
 struct Field {
@@ -65,7 +54,7 @@ char* fieldsBefore(char* end, std::string_view sign, std::initializer_list<Field
     first -= it->separator.size();
     std::copy(it->separator.begin(), it->separator.end(), first);
     char* const fieldEnd = first;
-    first = signedDigitsBefore(fieldEnd, it->value);
+    first = detail::decimalFormBefore(fieldEnd, it->value);
     if (it->twoDigits && fieldEnd - first < 2) *--first = '0';
   }
   first -= sign.size();
@@ -86,9 +75,39 @@ char* clockBefore(char* end, Int seconds) noexcept {
   return fieldsBefore<Int>(end, "", {s});
 }
 
-// magnitude >= 0; sign is "-" or "".
-template <class Int>
-char* withUnitsBefore(char* end, std::string_view sign, Int magnitude) noexcept {
+// Two digits, zero-filled, of value < 100.
+char* twoDigitsBefore(char* end, std::uint64_t value) noexcept {
+  *--end = static_cast<char>('0' + value % 10);
+  *--end = static_cast<char>('0' + value / 10);
+  return end;
+}
+
+// The usual span, directly.
+char* withUnitsBefore(char* end, bool negative, std::uint64_t magnitude) noexcept {
+  const std::uint64_t hours = magnitude / 3600, minutes = magnitude % 3600 / 60;
+  const std::uint64_t secs = magnitude % 60;
+  *--end = 's';
+  char* first = nullptr;
+  if (hours == 0 && minutes == 0) {
+    first = detail::digitsBefore(end, secs);
+  } else {
+    first = twoDigitsBefore(end, secs);
+    *--first = 'm';
+    if (hours == 0) {
+      first = detail::digitsBefore(first, minutes);
+    } else {
+      first = twoDigitsBefore(first, minutes);
+      *--first = 'h';
+      first = detail::digitsBefore(first, hours);
+    }
+  }
+  if (negative) *--first = '-';
+  return first;
+}
+
+// Any span; magnitude >= 0, sign is "-" or "".
+char* wideWithUnitsBefore(char* end, std::string_view sign, Int128 magnitude) noexcept {
+  using Int = Int128;
   const Int hours = magnitude / 3600, minutes = magnitude % 3600 / 60, secs = magnitude % 60;
   using F = Field<Int>;
   if (hours != 0) {
@@ -111,12 +130,16 @@ char* clockDurationBefore(char* end, Duration d) noexcept {
 }
 
 char* unitsDurationBefore(char* end, Duration d) noexcept {
-  const Int128 seconds = roundedSeconds(d);
+  const Int128 ps = d.picoseconds();
+  if (fitsInt64(ps)) {
+    // |seconds| < 2^24.
+    const std::int64_t seconds = roundedSecondsOf(static_cast<std::int64_t>(ps));
+    return withUnitsBefore(end, seconds < 0,
+                           static_cast<std::uint64_t>(seconds < 0 ? -seconds : seconds));
+  }
+  const Int128 seconds = roundedSecondsOf(ps);
   // |seconds| < 2^88, so the magnitude cannot overflow.
-  const Int128 magnitude = seconds < 0 ? -seconds : seconds;
-  const std::string_view sign = seconds < 0 ? "-" : "";
-  return magnitude <= INT64_MAX ? withUnitsBefore(end, sign, static_cast<std::int64_t>(magnitude))
-                                : withUnitsBefore(end, sign, magnitude);
+  return wideWithUnitsBefore(end, seconds < 0 ? "-" : "", seconds < 0 ? -seconds : seconds);
 }
 
 }  // namespace detail

@@ -27,7 +27,7 @@ class TextSink {
   // text, which the caller has measured as `width` code points (a constant
   // measured once, digits): the line is laid out from these widths, without
   // reading back bytes just written.
-  void append(std::string_view text, std::size_t width) {
+  [[gnu::always_inline]] void append(std::string_view text, std::size_t width) {
     width_ += width;
     if (heap_.empty() && text.size() <= kInline - size_) {
       copyShort(local_ + size_, text);
