@@ -83,9 +83,18 @@ template <bool kEscapes>
   escape(kEscapeDone);
   out = putRepeated(out, chars.done, fill.done);
   escape(kEscapeCurrent);
-  // (Not copyShort: its repeated byte stores before the todo part's wide
-  // ones cost more than the whole rest of the line.)
-  if (fill.head) out = std::copy_n(chars.current.bytes, chars.current.size, out);
+  // Byte by byte: a wider store would overwrite the todo characters the line
+  // grew filled with, and a copy of a variable size is a call.
+  if (fill.head) {
+    const Utf8Char& c = chars.current;
+    out[0] = c.bytes[0];
+    if (c.size > 1) {
+      out[1] = c.bytes[1];
+      if (c.size > 2) out[2] = c.bytes[2];
+      if (c.size > 3) out[3] = c.bytes[3];
+    }
+    out += c.size;
+  }
   escape(kEscapeTodo);
   // A one-byte todo character is already there: the line grew filled with it.
   out = chars.todo.size == 1 ? out + fill.todo : putRepeated(out, chars.todo, fill.todo);
@@ -103,9 +112,8 @@ template <bool kEscapes>
 
 void assembleBar(std::string& line, const BarPieces& p, std::string_view ending) {
   const bool prefixed = !p.prefix.empty(), postfixed = !p.postfix.empty();
-  const std::size_t fixed = codePointCount(p.open) + codePointCount(p.close) +
-                            codePointCount(p.prefix) + codePointCount(p.postfix) + prefixed +
-                            postfixed;
+  const std::size_t fixed = codePointCount(p.open) + codePointCount(p.close) + p.prefixWidth +
+                            p.postfixWidth + prefixed + postfixed;
   const std::int64_t barWidth = p.width > 0 && static_cast<std::uint64_t>(p.width) > fixed
                                     ? p.width - static_cast<std::int64_t>(fixed)
                                     : 0;

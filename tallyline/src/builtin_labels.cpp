@@ -3,7 +3,6 @@
 #include <bit>
 #include <cstddef>
 #include <cstring>
-#include <span>
 
 #include <tallyline/detail/decimal.hpp>
 #include <tallyline/detail/int128.hpp>
@@ -59,6 +58,12 @@ constexpr FourCharacters fourCharacters(std::uint32_t a, std::uint32_t b, std::u
 }  // namespace
 
 UInt128 mulDivFloor(UInt128 a, UInt128 b, std::uint64_t c) {
+  // Most products fit in 128 bits, and then one division serves: in 64 bits
+  // where the product fits them too.
+  UInt128 product = 0;
+  if (!__builtin_mul_overflow(a, b, &product)) {
+    return product <= UINT64_MAX ? static_cast<std::uint64_t>(product) / c : product / c;
+  }
   constexpr unsigned kBits = 64;
   const auto lo = [](UInt128 x) { return static_cast<UInt128>(static_cast<std::uint64_t>(x)); };
   const UInt128 a0 = lo(a), a1 = a >> kBits, b0 = lo(b), b1 = b >> kBits;
@@ -83,7 +88,7 @@ UInt128 mulDivFloor(UInt128 a, UInt128 b, std::uint64_t c) {
 
 void appendPercentage(TextSink& out, std::int64_t done, std::int64_t todo) {
   if (todo == 0) {
-    out.append("100%");
+    out.appendAscii("100%");
     return;
   }
   // The usual progress, in 64 bits.
@@ -92,10 +97,10 @@ void appendPercentage(TextSink& out, std::int64_t done, std::int64_t todo) {
     const auto [q, r] = divide(100 * done, todo);
     const auto percent = static_cast<std::uint32_t>(roundHalfEvenFrom(q, r, todo));
     if (percent < 1000) {
-      out.append(fourCharacters(percent >= 100 ? '0' + percent / 100 : ' ',
-                                percent >= 10 ? '0' + percent / 10 % 10 : ' ', '0' + percent % 10,
-                                '%')
-                     .view());
+      out.appendAscii(fourCharacters(percent >= 100 ? '0' + percent / 100 : ' ',
+                                     percent >= 10 ? '0' + percent / 10 % 10 : ' ',
+                                     '0' + percent % 10, '%')
+                          .view());
       return;
     }
   }
@@ -115,7 +120,7 @@ void appendPercentage(TextSink& out, std::int64_t done, std::int64_t todo) {
         end - 1, todo > 0 ? roundHalfEven(num, Int128{todo}) : roundHalfEven(-num, -Int128{todo}));
   }
   while (end - first < 4) *--first = ' ';
-  out.append({first, static_cast<std::size_t>(end - first)});
+  out.appendAscii({first, static_cast<std::size_t>(end - first)});
 }
 
 void appendExact(TextSink& out, std::int64_t done, std::int64_t todo) {
@@ -129,16 +134,16 @@ void appendExact(TextSink& out, std::int64_t done, std::int64_t todo) {
   char* const doneEnd = first;
   first = decimalFormBefore(doneEnd, done);
   while (doneEnd - first < todoLength) *--first = ' ';
-  out.append({first, static_cast<std::size_t>(end - first)});
+  out.appendAscii({first, static_cast<std::size_t>(end - first)});
 }
 
 void appendCount(TextSink& out, std::int64_t done, std::string_view unit) {
   char text[kMaxDecimalLength];
   char* const end = text + sizeof text;
   const char* const first = decimalFormBefore(end, done);
-  out.append({first, static_cast<std::size_t>(end - first)});
+  out.appendAscii({first, static_cast<std::size_t>(end - first)});
   if (!unit.empty()) {
-    out.append(" ");
+    out.appendAscii(" ");
     out.append(unit);
   }
 }
@@ -148,15 +153,14 @@ namespace {
 // count per second over `over` (> 0), written just before `end`. A span of
 // whole nanoseconds, as every span between two timestamps is, divides both
 // by 1000, which keeps the usual rates in 64 bits.
-char* ratePerSecondBefore(char* end, Int128 count, Duration over, unsigned base,
-                          std::span<const std::string_view> units) noexcept {
+char* ratePerSecondBefore(char* end, Int128 count, Duration over, Scale scale) noexcept {
   const Int128 ps = over.picoseconds();
   if (ps <= INT64_MAX && static_cast<std::int64_t>(ps) % 1000 == 0) {
     return scaledNumberBefore(end, count * (kPicosPerSecond / 1000),
-                              static_cast<std::int64_t>(ps) / 1000, base, units);
+                              static_cast<std::int64_t>(ps) / 1000, scale);
   }
   // |count| * 10^12 < 2^104.
-  return scaledNumberBefore(end, count * kPicosPerSecond, ps, base, units);
+  return scaledNumberBefore(end, count * kPicosPerSecond, ps, scale);
 }
 
 }  // namespace
@@ -169,13 +173,13 @@ void appendRate(TextSink& out, Int128 count, Duration over, std::string_view uni
   }
   char text[kMaxScaledNumberLength];
   char* const end = text + sizeof text;
-  const char* const first = ratePerSecondBefore(end, count, over, 1000, siPrefixes());
-  out.append({first, static_cast<std::size_t>(end - first)});
+  const char* const first = ratePerSecondBefore(end, count, over, Scale::kSiPrefixes);
+  out.appendAscii({first, static_cast<std::size_t>(end - first)});
   if (!unit.empty()) {
-    out.append(" ");
+    out.appendAscii(" ");
     out.append(unit);
   }
-  out.append("/s");
+  out.appendAscii("/s");
 }
 
 void appendByteRate(TextSink& out, Int128 count, Duration over, std::string_view alternative) {
@@ -187,18 +191,18 @@ void appendByteRate(TextSink& out, Int128 count, Duration over, std::string_view
   char* const end = text + sizeof text;
   end[-2] = '/';
   end[-1] = 's';
-  const char* const first = ratePerSecondBefore(end - 2, count, over, 1024, binaryByteUnits());
-  out.append({first, static_cast<std::size_t>(end - first)});
+  const char* const first = ratePerSecondBefore(end - 2, count, over, Scale::kBinaryBytes);
+  out.appendAscii({first, static_cast<std::size_t>(end - first)});
 }
 
 void appendByteSize(TextSink& out, std::int64_t done, std::int64_t todo) {
   char text[2 * kMaxScaledNumberLength + 3];
   char* const end = text + sizeof text;
-  char* first = scaledNumberBefore(end, todo, 1, 1024, binaryByteUnits());
+  char* first = scaledNumberBefore(end, todo, 1, Scale::kBinaryBytes);
   first -= 3;
   std::memcpy(first, " / ", 3);
-  first = scaledNumberBefore(first, done, 1, 1024, binaryByteUnits());
-  out.append({first, static_cast<std::size_t>(end - first)});
+  first = scaledNumberBefore(first, done, 1, Scale::kBinaryBytes);
+  out.appendAscii({first, static_cast<std::size_t>(end - first)});
 }
 
 std::string rateText(std::int64_t done, Duration elapsed, std::string_view unit,

@@ -1,12 +1,10 @@
 #include <tallyline/duration.hpp>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
 #include <string_view>
-#include <utility>
 
 #include <tallyline/detail/decimal.hpp>
 
@@ -19,89 +17,143 @@ using detail::Int128;
 // Whole seconds of d, an exact half going to the even neighbour: in 64 bits
 // for spans below 106 days, as a 128-bit division is a library call.
 // (The remainder is taken directly so that no product can overflow.)
-Int128 roundedSeconds(Duration d) noexcept {
-  const Int128 ps = d.picoseconds();
-  constexpr auto kPerSecond = static_cast<std::int64_t>(detail::kPicosPerSecond);
-  Int128 seconds = 0, rest = 0;
-  if (ps >= INT64_MIN && ps <= INT64_MAX) {
-    seconds = static_cast<std::int64_t>(ps) / kPerSecond;
-    rest = static_cast<std::int64_t>(ps) % kPerSecond;
-  } else {
-    seconds = ps / kPerSecond;
-    rest = ps % kPerSecond;
-  }
+template <class Int>
+Int roundedSecondsOf(Int ps) noexcept {
+  constexpr auto kPerSecond = static_cast<Int>(detail::kPicosPerSecond);
+  Int seconds = ps / kPerSecond, rest = ps % kPerSecond;
   if (rest < 0) {
     --seconds;
     rest += kPerSecond;
   }
-  const Int128 twiceRest = 2 * rest;
-  if (twiceRest > kPerSecond || (twiceRest == kPerSecond && seconds % 2 != 0)) {
-    ++seconds;
-  }
+  if (rest > kPerSecond - rest || (rest == kPerSecond - rest && seconds % 2 != 0)) ++seconds;
   return seconds;
 }
 
-// A field of a duration, written just before `end`.
+Int128 roundedSeconds(Duration d) noexcept {
+  const Int128 ps = d.picoseconds();
+  if (ps >= INT64_MIN && ps <= INT64_MAX) return roundedSecondsOf(static_cast<std::int64_t>(ps));
+  return roundedSecondsOf(ps);
+}
+
+bool fitsInt64(Int128 value) noexcept { return value >= INT64_MIN && value <= INT64_MAX; }
+
+// A field of a duration text and the separator after it.
+template <class Int>
 struct Field {
-  Int128 value;
+  Int value;
   bool twoDigits;  // zero-filled to two characters (the sign counts)
+  std::string_view separator;
 };
 
-// sign, then the fields of a duration text each followed by its separator,
-// written backwards into one buffer.
-std::string fieldsText(std::string_view sign,
-                       std::initializer_list<std::pair<Field, std::string_view>> fields) {
-  // Three fields of an Int128 each, separators of one or two characters.
-  char text[3 * (detail::kMaxDecimalLength + 3)];
-  char* const end = text + sizeof text;
+// sign, then the fields each followed by its separator, written backwards
+// just before `end`; returns the first character.
+template <class Int>
+char* fieldsBefore(char* end, std::string_view sign, std::initializer_list<Field<Int>> fields) {
   char* first = end;
   for (auto it = std::rbegin(fields); it != std::rend(fields); ++it) {
-    const auto& [field, separator] = *it;
-    first -= separator.size();
-    std::copy(separator.begin(), separator.end(), first);
+    first -= it->separator.size();
+    std::copy(it->separator.begin(), it->separator.end(), first);
     char* const fieldEnd = first;
-    first = detail::decimalFormBefore(fieldEnd, field.value);
-    if (field.twoDigits && fieldEnd - first < 2) *--first = '0';
+    first = detail::decimalFormBefore(fieldEnd, it->value);
+    if (it->twoDigits && fieldEnd - first < 2) *--first = '0';
   }
   first -= sign.size();
   std::copy(sign.begin(), sign.end(), first);
-  return std::string(first, end);
+  return first;
+}
+
+template <class Int>
+char* clockBefore(char* end, Int seconds) noexcept {
+  // Truncating splits, so every field of a negative span is negative itself.
+  const Int hours = seconds / 3600, belowHour = seconds - 3600 * hours;
+  const Int minutes = belowHour / 60, secs = belowHour - 60 * minutes;
+  using F = Field<Int>;
+  const F h{hours, true, ":"}, m{minutes, true, ":"}, s{secs, true, ""};
+  if (hours != 0 && minutes != 0) return fieldsBefore<Int>(end, "", {h, m, s});
+  if (hours != 0) return fieldsBefore<Int>(end, "", {h, s});
+  if (minutes != 0) return fieldsBefore<Int>(end, "", {m, s});
+  return fieldsBefore<Int>(end, "", {s});
+}
+
+// Two digits, zero-filled, of value < 100.
+char* twoDigitsBefore(char* end, std::uint64_t value) noexcept {
+  *--end = static_cast<char>('0' + value % 10);
+  *--end = static_cast<char>('0' + value / 10);
+  return end;
+}
+
+// The usual span, directly.
+char* withUnitsBefore(char* end, bool negative, std::uint64_t magnitude) noexcept {
+  const std::uint64_t hours = magnitude / 3600, minutes = magnitude % 3600 / 60;
+  const std::uint64_t secs = magnitude % 60;
+  *--end = 's';
+  char* first = nullptr;
+  if (hours == 0 && minutes == 0) {
+    first = detail::digitsBefore(end, secs);
+  } else {
+    first = twoDigitsBefore(end, secs);
+    *--first = 'm';
+    if (hours == 0) {
+      first = detail::digitsBefore(first, minutes);
+    } else {
+      first = twoDigitsBefore(first, minutes);
+      *--first = 'h';
+      first = detail::digitsBefore(first, hours);
+    }
+  }
+  if (negative) *--first = '-';
+  return first;
+}
+
+// Any span; magnitude >= 0, sign is "-" or "".
+char* wideWithUnitsBefore(char* end, std::string_view sign, Int128 magnitude) noexcept {
+  using Int = Int128;
+  const Int hours = magnitude / 3600, minutes = magnitude % 3600 / 60, secs = magnitude % 60;
+  using F = Field<Int>;
+  if (hours != 0) {
+    return fieldsBefore<Int>(end, sign,
+                             {F{hours, false, "h"}, F{minutes, true, "m"}, F{secs, true, "s"}});
+  }
+  if (minutes != 0)
+    return fieldsBefore<Int>(end, sign, {F{minutes, false, "m"}, F{secs, true, "s"}});
+  return fieldsBefore<Int>(end, sign, {F{secs, false, "s"}});
 }
 
 }  // namespace
 
-std::string renderDuration(Duration d) {
+namespace detail {
+
+char* clockDurationBefore(char* end, Duration d) noexcept {
   const Int128 seconds = roundedSeconds(d);
-  // Truncating splits, so every field of a negative span is negative itself.
-  const auto split = [](auto s) {
-    const auto hours = s / 3600;
-    const auto belowHour = s - 3600 * hours;
-    const auto minutes = belowHour / 60;
-    return std::array<Int128, 3>{hours, minutes, belowHour - 60 * minutes};
-  };
-  const auto [hours, minutes, secs] = seconds >= INT64_MIN && seconds <= INT64_MAX
-                                          ? split(static_cast<std::int64_t>(seconds))
-                                          : split(seconds);
-  const Field h{hours, true}, m{minutes, true}, s{secs, true};
-  if (hours != 0 && minutes != 0) return fieldsText("", {{h, ":"}, {m, ":"}, {s, ""}});
-  if (hours != 0) return fieldsText("", {{h, ":"}, {s, ""}});
-  if (minutes != 0) return fieldsText("", {{m, ":"}, {s, ""}});
-  return fieldsText("", {{s, ""}});
+  return fitsInt64(seconds) ? clockBefore(end, static_cast<std::int64_t>(seconds))
+                            : clockBefore(end, seconds);
+}
+
+char* unitsDurationBefore(char* end, Duration d) noexcept {
+  const Int128 ps = d.picoseconds();
+  if (fitsInt64(ps)) {
+    // |seconds| < 2^24.
+    const std::int64_t seconds = roundedSecondsOf(static_cast<std::int64_t>(ps));
+    return withUnitsBefore(end, seconds < 0,
+                           static_cast<std::uint64_t>(seconds < 0 ? -seconds : seconds));
+  }
+  const Int128 seconds = roundedSecondsOf(ps);
+  // |seconds| < 2^88, so the magnitude cannot overflow.
+  return wideWithUnitsBefore(end, seconds < 0 ? "-" : "", seconds < 0 ? -seconds : seconds);
+}
+
+}  // namespace detail
+
+std::string renderDuration(Duration d) {
+  char text[detail::kMaxDurationLength];
+  char* const end = text + sizeof text;
+  return std::string(detail::clockDurationBefore(end, d), end);
 }
 
 std::string renderDurationWithUnits(Duration d) {
-  const Int128 seconds = roundedSeconds(d);
-  // |seconds| < 2^88, so the magnitude cannot overflow.
-  const Int128 magnitude = seconds < 0 ? -seconds : seconds;
-  const auto split = [](auto s) { return std::array<Int128, 3>{s / 3600, s % 3600 / 60, s % 60}; };
-  const auto [hours, minutes, secs] =
-      magnitude <= INT64_MAX ? split(static_cast<std::int64_t>(magnitude)) : split(magnitude);
-  const std::string_view sign = seconds < 0 ? "-" : "";
-  if (hours != 0) {
-    return fieldsText(sign, {{{hours, false}, "h"}, {{minutes, true}, "m"}, {{secs, true}, "s"}});
-  }
-  if (minutes != 0) return fieldsText(sign, {{{minutes, false}, "m"}, {{secs, true}, "s"}});
-  return fieldsText(sign, {{{secs, false}, "s"}});
+  char text[detail::kMaxDurationLength];
+  char* const end = text + sizeof text;
+  return std::string(detail::unitsDurationBefore(end, d), end);
 }
 
 }  // namespace tallyline

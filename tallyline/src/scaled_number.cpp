@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <span>
+#include <string_view>
 
 #include <tallyline/detail/decimal.hpp>
 
@@ -17,87 +19,100 @@ constexpr std::array<std::string_view, 9> kBinaryByteUnits = {
 
 template <class UInt>
 struct Scaled {
-  UInt shown;  // tenths in units[unit]
+  UInt shown;  // tenths in the unit
   std::size_t unit;
 };
 
-// The tenths quotient + rest / den (rest < den) shown in the smallest unit
-// that keeps them below 10 * base, each candidate rounded half to even. The
-// shown value only shrinks as the unit grows, so the first such unit is the
-// smallest; rounding up to 10 * base moves on too. quotient / base^k is
-// taken from the previous one, a division by base, and what it drops
-// decides the rounding. Inlined where base is a constant, so that it
-// divides by multiplying.
+// Whether the tenths (t * scale + below + rest / den), shown as t in units
+// of scale, round up: an exact half goes to the even t.
 template <class UInt>
-[[gnu::always_inline]] inline Scaled<UInt> scaleDown(UInt quotient, UInt rest, UInt den,
-                                                     unsigned base, std::size_t units) noexcept {
+bool roundsUp(UInt t, UInt below, UInt scale, UInt rest, UInt den) noexcept {
   // rest < den, so den - rest cannot overflow where 2 * rest might.
-  bool up = rest > den - rest || (rest == den - rest && quotient % 2 != 0);
-  UInt rounded = quotient, scale = 1;
+  if (scale == 1) return rest > den - rest || (rest == den - rest && t % 2 != 0);
+  const UInt half = scale / 2;
+  return below > half || (below == half && (rest != 0 || t % 2 != 0));
+}
+
+// The tenths quotient + rest / den (rest < den) in the smallest of `units`
+// units, powers of kBase, that shows them below 10 * kBase once rounded.
+// The truncated value only shrinks as the unit grows, so the unit is found
+// from it alone; rounding can then lift it to the limit, one unit further.
+template <class UInt, unsigned kBase>
+Scaled<UInt> scaleDown(UInt quotient, UInt rest, UInt den, std::size_t units) noexcept {
+  constexpr UInt kLimit = UInt{10} * kBase;
+  UInt shown = quotient, scale = 1;
   std::size_t unit = 0;
-  // quotient < 2^124, so scale * base stays below quotient / 9: no overflow.
-  while (rounded + up >= UInt{10} * base && unit + 1 < units) {
+  const auto next = [&] {
+    shown /= kBase;
+    scale *= kBase;  // below quotient, as shown was at least kBase
     ++unit;
-    scale *= base;
-    rounded /= base;
-    const UInt below = quotient - rounded * scale, half = scale / 2;
-    up = below > half || (below == half && (rest != 0 || rounded % 2 != 0));
+  };
+  while (shown >= kLimit && unit + 1 < units) next();
+  bool up = roundsUp(shown, quotient - shown * scale, scale, rest, den);
+  if (shown + up >= kLimit && unit + 1 < units) {
+    next();
+    up = roundsUp(shown, quotient - shown * scale, scale, rest, den);
   }
-  return {rounded + up, unit};
+  return {shown + up, unit};
 }
 
 template <class UInt>
-Scaled<UInt> scaleDownBy(UInt quotient, UInt rest, UInt den, unsigned base,
-                         std::size_t units) noexcept {
-  if (base == 1024) return scaleDown<UInt>(quotient, rest, den, 1024, units);
-  if (base == 1000) return scaleDown<UInt>(quotient, rest, den, 1000, units);
-  return scaleDown<UInt>(quotient, rest, den, base, units);
+Scaled<UInt> scaled(UInt quotient, UInt rest, UInt den, Scale scale) noexcept {
+  if (scale == Scale::kSiPrefixes) {
+    return scaleDown<UInt, 1000>(quotient, rest, den, kSiPrefixes.size());
+  }
+  return scaleDown<UInt, 1024>(quotient, rest, den, kBinaryByteUnits.size());
 }
 
 // Writes tenths as "12.5" or "12" just before `end`.
+char* tenthsBefore(char* end, std::uint64_t tenths) noexcept {
+  if (tenths % 10 != 0) {
+    *--end = static_cast<char>('0' + tenths % 10);
+    *--end = '.';
+  }
+  return digitsBefore(end, tenths / 10);
+}
+
 char* tenthsBefore(char* end, UInt128 tenths) noexcept {
+  if (tenths <= UINT64_MAX) return tenthsBefore(end, static_cast<std::uint64_t>(tenths));
   if (tenths % 10 != 0) {
     *--end = static_cast<char>('0' + static_cast<int>(tenths % 10));
     *--end = '.';
   }
-  return tenths / 10 <= UINT64_MAX ? digitsBefore(end, static_cast<std::uint64_t>(tenths / 10))
-                                   : decimalFormBefore(end, static_cast<Int128>(tenths / 10));
+  return decimalFormBefore(end, static_cast<Int128>(tenths / 10));
 }
 
 }  // namespace
 
-std::span<const std::string_view> siPrefixes() noexcept { return kSiPrefixes; }
-
-std::span<const std::string_view> binaryByteUnits() noexcept { return kBinaryByteUnits; }
-
-char* scaledNumberBefore(char* end, Int128 num, Int128 den, unsigned base,
-                         std::span<const std::string_view> units) noexcept {
+char* scaledNumberBefore(char* end, Int128 num, Int128 den, Scale scale) noexcept {
   // Tenths of |num / den|, so one decimal survives the division: in 64 bits
   // where they fit, as a 128-bit division is a library call.
-  const UInt128 tenths =
-      (num < 0 ? UInt128{0} - static_cast<UInt128>(num) : static_cast<UInt128>(num)) * 10;
+  const UInt128 magnitude =
+      num < 0 ? UInt128{0} - static_cast<UInt128>(num) : static_cast<UInt128>(num);
   const auto d = static_cast<UInt128>(den);
-  UInt128 quotient = 0;
-  if (tenths <= UINT64_MAX && d <= UINT64_MAX) {
-    quotient = static_cast<std::uint64_t>(tenths) / static_cast<std::uint64_t>(d);
+  UInt128 shown = 0;
+  std::size_t unit = 0;
+  if (magnitude <= UINT64_MAX / 10 && d <= UINT64_MAX) {
+    const std::uint64_t tenths = static_cast<std::uint64_t>(magnitude) * 10;
+    const auto narrowDen = static_cast<std::uint64_t>(d);
+    // A size is a count of whole bytes: no division.
+    const std::uint64_t quotient = narrowDen == 1 ? tenths : tenths / narrowDen;
+    const Scaled<std::uint64_t> narrow =
+        scaled<std::uint64_t>(quotient, tenths - quotient * narrowDen, narrowDen, scale);
+    shown = narrow.shown;
+    unit = narrow.unit;
   } else {
-    quotient = tenths / d;
+    const UInt128 tenths = magnitude * 10, quotient = tenths / d;
+    const Scaled<UInt128> wide = scaled<UInt128>(quotient, tenths - quotient * d, d, scale);
+    shown = wide.shown;
+    unit = wide.unit;
   }
-  const UInt128 rest = tenths - quotient * d;
-  Scaled<UInt128> scaled{};
-  if (quotient <= UINT64_MAX / 2 && d <= UINT64_MAX) {
-    const Scaled<std::uint64_t> narrow = scaleDownBy<std::uint64_t>(
-        static_cast<std::uint64_t>(quotient), static_cast<std::uint64_t>(rest),
-        static_cast<std::uint64_t>(d), base, units.size());
-    scaled = {narrow.shown, narrow.unit};
-  } else {
-    scaled = scaleDownBy<UInt128>(quotient, rest, d, base, units.size());
-  }
-  const std::string_view unit = units[scaled.unit];
-  end -= unit.size();
-  if (!unit.empty()) std::memcpy(end, unit.data(), unit.size());
-  char* first = tenthsBefore(end, scaled.shown);
-  if (num < 0 && scaled.shown != 0) *--first = '-';
+  const std::string_view text =
+      scale == Scale::kSiPrefixes ? kSiPrefixes[unit] : kBinaryByteUnits[unit];
+  end -= text.size();
+  if (!text.empty()) std::memcpy(end, text.data(), text.size());
+  char* first = tenthsBefore(end, shown);
+  if (num < 0 && shown != 0) *--first = '-';
   return first;
 }
 

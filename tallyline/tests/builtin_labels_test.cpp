@@ -4,8 +4,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 
+#include <tallyline/detail/decimal.hpp>
 #include <tallyline/progress_bar.hpp>
 
 namespace tallyline::testing {
@@ -182,6 +184,27 @@ TEST_F(TimeLabelsTest, ExtremeTimestampsAndProductsBeyond128Bits) {
   const Timing reversed{widest.timingLastUpdate, widest.timingStart};
   EXPECT_EQ(run(elapsed, 0, 0, reversed), "-5124095:-34:-34");
   EXPECT_EQ(run(total, 1, 2, reversed), "alt");
+}
+
+// The library's own renderers are recognised and written in place; any other
+// is called with the exact duration, each time.
+std::string picosecondsText(Duration d) { return detail::decimalForm(d.picoseconds()) + "ps"; }
+
+TEST_F(TimeLabelsTest, CallersRenderersAreCalled) {
+  int calls = 0;
+  const DurationRenderer counted = [&calls](Duration d) {
+    ++calls;
+    return picosecondsText(d);
+  };
+  const Timing timing = elapsedBy(3s);
+  EXPECT_EQ(run(elapsedTime(counted), 1, 2, timing), "3000000000000ps");
+  EXPECT_EQ(run(remainingTime(picosecondsText, "alt"), 1, 2, timing), "3000000000000ps");
+  EXPECT_EQ(
+      run(totalTime(counted, "alt") + " " + elapsedTime(renderDurationWithUnits), 1, 2, timing),
+      "6000000000000ps 3s");
+  EXPECT_EQ(calls, 2);
+  // An empty renderer fails at its render, as a call of it does.
+  EXPECT_THROW(run(elapsedTime(DurationRenderer{}), 1, 2, timing), std::bad_function_call);
 }
 
 struct RateCase {

@@ -49,6 +49,9 @@ TEST(DurationTest, RenderDuration) {
       {-65 * kPs, "-1:-5"},
       {-(kHour + kMin + 40 * kPs), "-1:-1:-40"},
       // Beyond 64-bit seconds the fields keep growing exactly.
+      {Int128{INT64_MAX} * kPs, "2562047788015215:30:07"},
+      {(Int128{INT64_MAX} + 1) * kPs, "2562047788015215:30:08"},
+      {Int128{INT64_MIN} * kPs, "-2562047788015215:-30:-8"},
       {detail::kInt128Max, "47261439850130342147690:55:04"},
       {detail::kInt128Min, "-47261439850130342147690:-55:-4"},
   };
@@ -78,6 +81,9 @@ TEST(DurationTest, RenderDurationWithUnits) {
       {-kPs * 3 / 2, "-2s"},
       {-(4 * kMin + 5 * kPs), "-4m05s"},
       {-(kHour + kMin + 40 * kPs), "-1h01m40s"},
+      {Int128{INT64_MAX} * kPs, "2562047788015215h30m07s"},
+      {(Int128{INT64_MAX} + 1) * kPs, "2562047788015215h30m08s"},
+      {Int128{INT64_MIN} * kPs, "-2562047788015215h30m08s"},
       {detail::kInt128Max, "47261439850130342147690h55m04s"},
       {detail::kInt128Min, "-47261439850130342147690h55m04s"},
   };

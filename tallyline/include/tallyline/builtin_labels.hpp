@@ -62,6 +62,41 @@ TALLYLINE_EXPORT std::string rateText(std::int64_t done, Duration elapsed, std::
 TALLYLINE_EXPORT std::string byteRateText(std::int64_t done, Duration elapsed,
                                           std::string_view alternative);
 
+// A time label's duration renderer. The library's own renderers are pure,
+// so their texts are written in place, with the same bytes as a call and no
+// string of their own; any other renderer is called.
+class DurationText {
+ public:
+  explicit DurationText(DurationRenderer render)
+      : render_(std::move(render)), form_(formOf(render_)) {}
+
+  void appendTo(TextSink& out, Duration d) const {
+    if (form_ == Form::kCaller) {
+      out.append(render_(d));
+      return;
+    }
+    char text[kMaxDurationLength];
+    char* const end = text + sizeof text;
+    const char* const first =
+        form_ == Form::kClock ? clockDurationBefore(end, d) : unitsDurationBefore(end, d);
+    out.appendAscii({first, static_cast<std::size_t>(end - first)});
+  }
+
+ private:
+  enum class Form { kCaller, kClock, kUnits };
+
+  static Form formOf(const DurationRenderer& render) noexcept {
+    const auto* function = render.target<std::string (*)(Duration)>();
+    if (function == nullptr) return Form::kCaller;
+    if (*function == &renderDuration) return Form::kClock;
+    if (*function == &renderDurationWithUnits) return Form::kUnits;
+    return Form::kCaller;
+  }
+
+  DurationRenderer render_;
+  Form form_;
+};
+
 // The label functions below write in place (see PolyLabel); they read the
 // counts and the timing only.
 
@@ -108,18 +143,18 @@ struct ByteRateText {
 };
 
 struct ElapsedText {
-  DurationRenderer render;
+  DurationText render;
 
   template <class S>
   void appendTo(TextSink& out, const Progress<S>& /*progress*/, const Timing& timing) const {
-    out.append(render(durationBetween(timing.timingStart, timing.timingLastUpdate)));
+    render.appendTo(out, durationBetween(timing.timingStart, timing.timingLastUpdate));
   }
 };
 
 // remainingTime and totalTime differ only in what they show of the estimate.
 template <bool kRemaining>
 struct EstimateText {
-  DurationRenderer render;
+  DurationText render;
   std::string alternative;
 
   template <class S>
@@ -130,7 +165,7 @@ struct EstimateText {
     if (!total) {
       out.append(alternative);
     } else {
-      out.append(render(kRemaining ? *total - elapsed : *total));
+      render.appendTo(out, kRemaining ? *total - elapsed : *total);
     }
   }
 };
@@ -162,21 +197,22 @@ inline PolyLabel<detail::ByteRateText> byteRate(std::string alternative) {
 
 // Time from the bar's start to the update being rendered.
 inline PolyLabel<detail::ElapsedText> elapsedTime(DurationRenderer render) {
-  return PolyLabel<detail::ElapsedText>(detail::ElapsedText{std::move(render)});
+  return PolyLabel<detail::ElapsedText>(
+      detail::ElapsedText{detail::DurationText(std::move(render))});
 }
 
 // Estimated time still to go, or alternative while there is no estimate.
 inline PolyLabel<detail::EstimateText<true>> remainingTime(DurationRenderer render,
                                                            std::string alternative) {
   return PolyLabel<detail::EstimateText<true>>(
-      detail::EstimateText<true>{std::move(render), std::move(alternative)});
+      detail::EstimateText<true>{detail::DurationText(std::move(render)), std::move(alternative)});
 }
 
 // Estimated time of the whole task, or alternative while there is no estimate.
 inline PolyLabel<detail::EstimateText<false>> totalTime(DurationRenderer render,
                                                         std::string alternative) {
   return PolyLabel<detail::EstimateText<false>>(
-      detail::EstimateText<false>{std::move(render), std::move(alternative)});
+      detail::EstimateText<false>{detail::DurationText(std::move(render)), std::move(alternative)});
 }
 
 }  // namespace tallyline

@@ -10,8 +10,10 @@
 #include <chrono>
 #include <compare>
 #include <concepts>
+#include <cstddef>
 #include <string>
 
+#include <tallyline/detail/decimal.hpp>
 #include <tallyline/detail/int128.hpp>
 #include <tallyline/export.hpp>
 #include <tallyline/records.hpp>
@@ -91,5 +93,18 @@ TALLYLINE_EXPORT std::string renderDuration(Duration d);
 // below the first are two digits; a negative span has one leading "-"
 // ("-4m05s"). Unlike renderDuration's "01:05", it cannot be misread.
 TALLYLINE_EXPORT std::string renderDurationWithUnits(Duration d);
+
+namespace detail {
+
+// Room for either text of any duration: three fields of an Int128, their
+// separators and a sign.
+inline constexpr std::size_t kMaxDurationLength = 3 * (kMaxDecimalLength + 3);
+
+// The texts of renderDuration and renderDurationWithUnits, written just
+// before `end` without a string of their own; each returns its first character.
+TALLYLINE_EXPORT char* clockDurationBefore(char* end, Duration d) noexcept;
+TALLYLINE_EXPORT char* unitsDurationBefore(char* end, Duration d) noexcept;
+
+}  // namespace detail
 
 }  // namespace tallyline

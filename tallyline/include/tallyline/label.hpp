@@ -12,6 +12,7 @@
 #include <tallyline/requires_cxx20.hpp>
 
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
@@ -37,11 +38,15 @@ namespace detail {
 
 // The text of a label that ignores progress and timing.
 struct ConstantText {
+  ConstantText() = default;
+  explicit ConstantText(std::string t) : text(std::move(t)), width(codePointCount(text)) {}
+
   std::string text;
+  std::size_t width = 0;  // measured once, not at every render
 
   template <class S>
   void appendTo(TextSink& out, const Progress<S>& /*progress*/, const Timing& /*timing*/) const {
-    out.append(text);
+    out.append(text, width);
   }
 };
 
@@ -114,7 +119,7 @@ void appendText(TextSink& out, const Label<S>& label, const Progress<S>& progres
                 const Timing& timing) {
   const auto& rep = LabelAccess::rep(label);
   if (const auto* constant = std::get_if<ConstantText>(&rep)) {
-    out.append(constant->text);
+    out.append(constant->text, constant->width);
   } else if (const auto* function = std::get_if<typename Label<S>::Function>(&rep)) {
     out.append((*function)(progress, timing));
   } else {
@@ -311,18 +316,23 @@ class LabelText {
     const auto& rep = LabelAccess::rep(label);
     if (const auto* constant = std::get_if<ConstantText>(&rep)) {
       view_ = constant->text;
+      width_ = constant->width;
     } else if (const auto* function = std::get_if<typename Label<S>::Function>(&rep)) {
       view_ = held_.template emplace<std::string>((*function)(progress, timing));
+      width_ = codePointCount(view_);
     } else {
       TextSink& sink = held_.template emplace<TextSink>();
       std::get<Appender<S>>(rep)(sink, progress, timing);
       view_ = sink.view();
+      width_ = sink.width();
     }
   }
   LabelText(const LabelText&) = delete;
   LabelText& operator=(const LabelText&) = delete;
 
   std::string_view view() const noexcept { return view_; }
+  // Its code points.
+  std::size_t width() const noexcept { return width_; }
 
   // The text as a string of its own.
   std::string take() && {
@@ -332,6 +342,7 @@ class LabelText {
 
  private:
   std::string_view view_;
+  std::size_t width_ = 0;
   std::variant<std::monostate, std::string, TextSink> held_;
 };
 

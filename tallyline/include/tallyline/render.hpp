@@ -35,11 +35,11 @@ void renderProgressBarInto(std::string& out, const Style<S>& style, const Progre
   const auto* constant = std::get_if<ConstantWidth>(&style.styleWidth);
   const std::int64_t width =
       constant != nullptr ? constant->n : std::get_if<TerminalWidth>(&style.styleWidth)->n;
-  assembleBar(
-      out,
-      {prefix.view(), postfix.view(), style.styleOpen, style.styleClose, escapes, style.styleDone,
-       style.styleCurrent, style.styleTodo, width, progress.progressDone, progress.progressTodo},
-      ending);
+  assembleBar(out,
+              {prefix.view(), postfix.view(), prefix.width(), postfix.width(), style.styleOpen,
+               style.styleClose, escapes, style.styleDone, style.styleCurrent, style.styleTodo,
+               width, progress.progressDone, progress.progressTodo},
+              ending);
 }
 
 }  // namespace detail

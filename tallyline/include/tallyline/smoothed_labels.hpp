@@ -11,6 +11,7 @@
 #include <tallyline/requires_cxx20.hpp>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include <tallyline/builtin_labels.hpp>
@@ -39,6 +41,27 @@ namespace detail {
 struct Pace {
   Int128 count;
   Duration span;
+};
+
+// The lock of one label's checkpoints. It is held for a few dozen
+// instructions that neither block nor allocate, so it is taken with one
+// atomic exchange and given back with a plain store, where a mutex spends
+// an atomic operation on each; a thread that finds it taken yields.
+class PaceLock {
+ public:
+  void lock() noexcept {
+    while (locked_.exchange(true, std::memory_order_acquire)) {
+      while (locked_.load(std::memory_order_relaxed)) std::this_thread::yield();
+    }
+  }
+  bool try_lock() noexcept {  // NOLINT(readability-identifier-naming): Lockable
+    return !locked_.load(std::memory_order_relaxed) &&
+           !locked_.exchange(true, std::memory_order_acquire);
+  }
+  void unlock() noexcept { locked_.store(false, std::memory_order_release); }
+
+ private:
+  std::atomic<bool> locked_{false};
 };
 
 // The checkpoints of one smoothed label, behind a lock of their own.
@@ -80,7 +103,7 @@ class TALLYLINE_EXPORT RecentPace {
     std::size_t size = 0;
   };
 
-  mutable std::mutex mutex_;
+  mutable PaceLock mutex_;
   State state_;
 };
 
@@ -121,7 +144,7 @@ struct SmoothedByteRateText {
 };
 
 struct SmoothedRemainingText {
-  DurationRenderer render;
+  DurationText render;
   std::string alternative;
   mutable RecentPace pace;
 
@@ -132,7 +155,7 @@ struct SmoothedRemainingText {
     if (!remaining) {
       out.append(alternative);
     } else {
-      out.append(render(*remaining));
+      render.appendTo(out, *remaining);
     }
   }
 };
@@ -165,7 +188,7 @@ inline PolyLabel<detail::SmoothedRemainingText> smoothedRemainingTime(
     DurationRenderer render, std::string alternative,
     std::chrono::nanoseconds window = kDefaultPaceWindow) {
   return PolyLabel<detail::SmoothedRemainingText>(detail::SmoothedRemainingText{
-      std::move(render), std::move(alternative), detail::RecentPace(window)});
+      detail::DurationText(std::move(render)), std::move(alternative), detail::RecentPace(window)});
 }
 
 }  // namespace tallyline

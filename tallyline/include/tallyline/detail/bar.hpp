@@ -29,6 +29,8 @@ enum EscapeSlot : std::size_t {
 struct BarPieces {
   std::string_view prefix;
   std::string_view postfix;
+  std::size_t prefixWidth;  // code points
+  std::size_t postfixWidth;
   std::string_view open;
   std::string_view close;
   const std::string* escapes;  // kEscapeSlots of them, by EscapeSlot

@@ -40,6 +40,14 @@ inline char* digitsBefore(char* end, std::uint64_t magnitude) noexcept {
 // first character; kMaxDecimalLength characters before `end` always suffice.
 char* decimalFormBefore(char* end, Int128 value) noexcept;
 
+// The same for the counts of a bar, inline and in 64 bits.
+inline char* decimalFormBefore(char* end, std::int64_t value) noexcept {
+  const auto bits = static_cast<std::uint64_t>(value);
+  char* first = digitsBefore(end, value < 0 ? 0 - bits : bits);
+  if (value < 0) *--first = '-';
+  return first;
+}
+
 // Digits of value, with a leading "-" when negative; exact over the whole range.
 TALLYLINE_EXPORT std::string decimalForm(Int128 value);
 

@@ -4,30 +4,27 @@
 #pragma once
 
 #include <cstddef>
-#include <span>
-#include <string_view>
 
 #include <tallyline/detail/int128.hpp>
 #include <tallyline/export.hpp>
 
 namespace tallyline::detail {
 
-// The decimal prefixes of the SI, one per power of 1000 ("", "k", "M", ... "Q").
-TALLYLINE_EXPORT std::span<const std::string_view> siPrefixes() noexcept;
+// The units a number is shown in.
+enum class Scale {
+  kSiPrefixes,   // powers of 1000: "", "k", "M", ... "Q"
+  kBinaryBytes,  // powers of 1024, with their leading space: " B", " KiB", ... " YiB"
+};
 
-// Byte units with their leading space, one per power of 1024 (" B", " KiB", ... " YiB").
-TALLYLINE_EXPORT std::span<const std::string_view> binaryByteUnits() noexcept;
-
-// Room for any scaled number with units of up to four characters.
+// Room for any scaled number with its unit.
 inline constexpr std::size_t kMaxScaledNumberLength = 48;
 
 // Writes num / den (den > 0, |num| < 2^120) just before `end` as a multiple
-// of base^k followed by units[k], for the smallest k whose shown value stays
-// below base (or the last unit): rounded to one decimal place, an exact half
-// to the even tenth, and a zero decimal left out ("12.5", "100", "-3.2"). A
-// value that rounds to zero shows no sign. Returns the first character;
-// kMaxScaledNumberLength characters before `end` suffice.
-TALLYLINE_EXPORT char* scaledNumberBefore(char* end, Int128 num, Int128 den, unsigned base,
-                                          std::span<const std::string_view> units) noexcept;
+// of base^k followed by its unit, for the smallest k whose shown value stays
+// below 10 * base tenths (or the last unit): rounded to one decimal place,
+// an exact half to the even tenth, and a zero decimal left out ("12.5",
+// "100", "-3.2"). A value that rounds to zero shows no sign. Returns the
+// first character; kMaxScaledNumberLength characters before `end` suffice.
+TALLYLINE_EXPORT char* scaledNumberBefore(char* end, Int128 num, Int128 den, Scale scale) noexcept;
 
 }  // namespace tallyline::detail

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include <tallyline/detail/short_copy.hpp>
+#include <tallyline/detail/utf8.hpp>
 
 namespace tallyline::detail {
 
@@ -21,7 +22,13 @@ class TextSink {
   TextSink(const TextSink&) = delete;
   TextSink& operator=(const TextSink&) = delete;
 
-  void append(std::string_view text) {
+  void append(std::string_view text) { append(text, codePointCount(text)); }
+
+  // text, which the caller has measured as `width` code points (a constant
+  // measured once, digits): the line is laid out from these widths, without
+  // reading back bytes just written.
+  [[gnu::always_inline]] void append(std::string_view text, std::size_t width) {
+    width_ += width;
     if (heap_.empty() && text.size() <= kInline - size_) {
       copyShort(local_ + size_, text);
       size_ += text.size();
@@ -30,6 +37,9 @@ class TextSink {
     appendOnHeap(text);
   }
 
+  // text of one-byte characters only.
+  void appendAscii(std::string_view text) { append(text, text.size()); }
+
   // text count times, count >= 1. An empty text is done at once whatever the
   // count; one too long for a string is a length error before any copy.
   void appendCopies(std::string_view text, std::int64_t count) {
@@ -37,12 +47,16 @@ class TextSink {
     if (static_cast<std::uint64_t>(count) > heap_.max_size() / text.size()) {
       throw std::length_error("tallyline: a repeated label's text is too long for a string");
     }
-    for (std::int64_t i = 0; i < count; ++i) append(text);
+    const std::size_t width = codePointCount(text);
+    for (std::int64_t i = 0; i < count; ++i) append(text, width);
   }
 
   std::string_view view() const noexcept {
     return heap_.empty() ? std::string_view(local_, size_) : std::string_view(heap_);
   }
+
+  // The code points of the text so far.
+  std::size_t width() const noexcept { return width_; }
 
  private:
   static constexpr std::size_t kInline = 200;
@@ -58,6 +72,7 @@ class TextSink {
   }
 
   std::size_t size_ = 0;
+  std::size_t width_ = 0;
   std::string heap_;  // the whole text, once it has outgrown local_
   char local_[kInline];
 };

@@ -3,6 +3,7 @@
 // Widths in tallyline are code points, so every length goes through here.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -71,7 +72,11 @@ struct Utf8Char {
         size = 4;
       }
     }
-    for (std::size_t i = 0; i < sizeof bytes; ++i) bytes[i] = static_cast<char>(word >> (8 * i));
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(bytes, &word, sizeof bytes);
+    } else {
+      for (std::size_t i = 0; i < sizeof bytes; ++i) bytes[i] = static_cast<char>(word >> (8 * i));
+    }
   }
 
   constexpr std::string_view view() const noexcept { return {bytes, size}; }
