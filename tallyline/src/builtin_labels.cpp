@@ -86,7 +86,7 @@ UInt128 mulDivFloor(UInt128 a, UInt128 b, std::uint64_t c) {
   return (static_cast<UInt128>(quotient[2]) << kBits) | quotient[3];
 }
 
-void appendPercentage(TextSink& out, std::int64_t done, std::int64_t todo) {
+void appendAnyPercentage(TextSink& out, std::int64_t done, std::int64_t todo) {
   if (todo == 0) {
     out.appendAscii("100%");
     return;

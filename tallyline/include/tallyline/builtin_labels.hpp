@@ -5,6 +5,8 @@
 
 #include <tallyline/requires_cxx20.hpp>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -28,8 +30,33 @@ namespace detail {
 
 // Each appends its text to out.
 
+// appendPercentage beyond the usual progress (below, at or above 100%).
+TALLYLINE_EXPORT void appendAnyPercentage(TextSink& out, std::int64_t done, std::int64_t todo);
+
+// The four characters of each percentage of the usual progress, " 0%" to "100%".
+inline constexpr auto kPercentTexts = [] {
+  std::array<std::array<char, 4>, 101> texts{};
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    texts[i] = {i >= 100 ? static_cast<char>('0' + i / 100) : ' ',
+                i >= 10 ? static_cast<char>('0' + i / 10 % 10) : ' ',
+                static_cast<char>('0' + i % 10), '%'};
+  }
+  return texts;
+}();
+
 // " 25%": done / todo in percent, rounded half to even, at least four wide.
-TALLYLINE_EXPORT void appendPercentage(TextSink& out, std::int64_t done, std::int64_t todo);
+// The usual progress, from none to all of a positive to-do, is written here
+// from a table: it is the postfix of most bars.
+inline void appendPercentage(TextSink& out, std::int64_t done, std::int64_t todo) {
+  if (todo > 0 && done >= 0 && done <= todo && done <= INT64_MAX / 100) {
+    auto [q, r] = divide(100 * done, todo);
+    // r < todo, so todo - r cannot overflow where 2 * r might.
+    if (r > todo - r || (r == todo - r && q % 2 != 0)) ++q;
+    out.appendAscii({kPercentTexts[static_cast<std::size_t>(q)].data(), 4});
+  } else {
+    appendAnyPercentage(out, done, todo);
+  }
+}
 
 // " 5/100": done right-aligned to the width of todo.
 TALLYLINE_EXPORT void appendExact(TextSink& out, std::int64_t done, std::int64_t todo);

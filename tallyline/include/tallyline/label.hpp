@@ -113,10 +113,11 @@ Appender<S> appenderOf(F f) {
   };
 }
 
-// Appends the text of a label of either type.
+// Appends the text of a label of either type. Inlined where a render calls
+// it, so that a constant costs a copy and a function one call.
 template <class S>
-void appendText(TextSink& out, const Label<S>& label, const Progress<S>& progress,
-                const Timing& timing) {
+[[gnu::always_inline]] inline void appendText(TextSink& out, const Label<S>& label,
+                                              const Progress<S>& progress, const Timing& timing) {
   const auto& rep = LabelAccess::rep(label);
   if (const auto* constant = std::get_if<ConstantText>(&rep)) {
     out.append(constant->text, constant->width);
@@ -306,46 +307,6 @@ class PolyLabel {
 
 namespace detail {
 
-// A label's text as the renderer reads it: a constant text in place, a
-// function's result or an appended text held here (built in place, never
-// copied). Only what the label needs is made: a render builds two of these.
-template <class S>
-class LabelText {
- public:
-  LabelText(const Label<S>& label, const Progress<S>& progress, const Timing& timing) {
-    const auto& rep = LabelAccess::rep(label);
-    if (const auto* constant = std::get_if<ConstantText>(&rep)) {
-      view_ = constant->text;
-      width_ = constant->width;
-    } else if (const auto* function = std::get_if<typename Label<S>::Function>(&rep)) {
-      view_ = held_.template emplace<std::string>((*function)(progress, timing));
-      width_ = codePointCount(view_);
-    } else {
-      TextSink& sink = held_.template emplace<TextSink>();
-      std::get<Appender<S>>(rep)(sink, progress, timing);
-      view_ = sink.view();
-      width_ = sink.width();
-    }
-  }
-  LabelText(const LabelText&) = delete;
-  LabelText& operator=(const LabelText&) = delete;
-
-  std::string_view view() const noexcept { return view_; }
-  // Its code points.
-  std::size_t width() const noexcept { return width_; }
-
-  // The text as a string of its own.
-  std::string take() && {
-    auto* result = std::get_if<std::string>(&held_);
-    return result != nullptr ? std::move(*result) : std::string(view_);
-  }
-
- private:
-  std::string_view view_;
-  std::size_t width_ = 0;
-  std::variant<std::monostate, std::string, TextSink> held_;
-};
-
 // A constant text for every custom type, repaired as a string label is.
 inline PolyLabel<ConstantText> repairedText(std::string_view text) {
   return PolyLabel<ConstantText>(ConstantText{sanitizeUtf8(text)});
@@ -357,7 +318,13 @@ inline PolyLabel<ConstantText> repairedText(std::string_view text) {
 template <class S>
 std::string runLabel(const std::type_identity_t<Label<S>>& label, const Progress<S>& progress,
                      const Timing& timing) {
-  return detail::LabelText<S>(label, progress, timing).take();
+  const auto& rep = detail::LabelAccess::rep(label);
+  if (const auto* function = std::get_if<typename Label<S>::Function>(&rep)) {
+    return (*function)(progress, timing);
+  }
+  detail::TextSink out;
+  detail::appendText(out, label, progress, timing);
+  return std::string(out.view());
 }
 
 // Concatenation of two labels for every custom type.

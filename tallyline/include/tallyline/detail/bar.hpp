@@ -47,4 +47,8 @@ struct BarPieces {
 TALLYLINE_EXPORT void assembleBar(std::string& out, const BarPieces& pieces,
                                   std::string_view ending);
 
+// The line of these pieces as a string of its own, allocated once at its
+// exact size. Throws std::length_error for a line beyond any string.
+TALLYLINE_EXPORT std::string assembledBar(const BarPieces& pieces);
+
 }  // namespace tallyline::detail
