@@ -17,7 +17,8 @@ namespace {
 // bar's width. A negative fraction shows as a longer bar; below -1 it is
 // held at twice the width, so no count can make the line unboundedly long.
 std::int64_t doneCountOf(std::int64_t barWidth, std::int64_t done, std::int64_t todo) noexcept {
-  if (todo == 0) return 0;
+  // No bar (a spinner's line) needs no division.
+  if (todo == 0 || barWidth == 0) return 0;
   std::int64_t product = 0;
   // The common case stays in 64 bits (a 128-bit division is a library call).
   if (!__builtin_mul_overflow(barWidth, done, &product) && todo != -1) {

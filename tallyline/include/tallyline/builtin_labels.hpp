@@ -14,6 +14,7 @@
 #include <string_view>
 #include <utility>
 
+#include <tallyline/detail/decimal.hpp>
 #include <tallyline/detail/int128.hpp>
 #include <tallyline/detail/text_sink.hpp>
 #include <tallyline/duration.hpp>
@@ -61,8 +62,11 @@ inline void appendPercentage(TextSink& out, std::int64_t done, std::int64_t todo
 // " 5/100": done right-aligned to the width of todo.
 TALLYLINE_EXPORT void appendExact(TextSink& out, std::int64_t done, std::int64_t todo);
 
-// "3500 files": done and, when unit is not empty, a space and unit.
-TALLYLINE_EXPORT void appendCount(TextSink& out, std::int64_t done, std::string_view unit);
+// "3500 files": done, then suffix (" files", or nothing).
+inline void appendCount(TextSink& out, std::int64_t done, const ConstantText& suffix) {
+  out.commitAscii(decimalFormAt(out.reserve(kMaxDecimalLength), done));
+  suffix.appendTo(out);
+}
 
 // The estimated total time, in the truncating fixed-point steps the labels
 // have always shown; empty while nothing is done, while no more than one
@@ -70,15 +74,25 @@ TALLYLINE_EXPORT void appendCount(TextSink& out, std::int64_t done, std::string_
 TALLYLINE_EXPORT std::optional<Duration> estimateTotal(std::int64_t done, std::int64_t todo,
                                                        Duration elapsed);
 
-// "3.2k items/s": count per second over `over` with an SI prefix, unit (when
-// not empty) and "/s"; alternative unless over > 0. |count| < 2^64.
-TALLYLINE_EXPORT void appendRate(TextSink& out, Int128 count, Duration over, std::string_view unit,
-                                 std::string_view alternative);
+// What follows a rate's number: " unit/s", or "/s" for no unit.
+inline ConstantText rateSuffix(std::string_view unit) {
+  std::string text;
+  if (!unit.empty()) {
+    text.reserve(unit.size() + 3);
+    text.append(" ").append(unit);
+  }
+  return ConstantText(text.append("/s"));
+}
+
+// "3.2k items/s": count per second over `over` with an SI prefix, then
+// suffix (rateSuffix); alternative unless over > 0. |count| < 2^64.
+TALLYLINE_EXPORT void appendRate(TextSink& out, Int128 count, Duration over,
+                                 const ConstantText& suffix, const ConstantText& alternative);
 
 // "12.5 MiB/s": count bytes per second over `over` in binary units;
 // alternative unless over > 0. |count| < 2^64.
 TALLYLINE_EXPORT void appendByteRate(TextSink& out, Int128 count, Duration over,
-                                     std::string_view alternative);
+                                     const ConstantText& alternative);
 
 // "12.5 MiB / 100 MiB": done and to-do bytes, each in its own binary unit.
 TALLYLINE_EXPORT void appendByteSize(TextSink& out, std::int64_t done, std::int64_t todo);
@@ -102,11 +116,8 @@ class DurationText {
       out.append(render_(d));
       return;
     }
-    char text[kMaxDurationLength];
-    char* const end = text + sizeof text;
-    const char* const first =
-        form_ == Form::kClock ? clockDurationBefore(end, d) : unitsDurationBefore(end, d);
-    out.appendAscii({first, static_cast<std::size_t>(end - first)});
+    char* const first = out.reserve(kMaxDurationLength);
+    out.commitAscii(form_ == Form::kClock ? clockDurationAt(first, d) : unitsDurationAt(first, d));
   }
 
  private:
@@ -148,19 +159,20 @@ struct ByteSizeText {
   }
 };
 
+// The units and alternatives below are measured once, when the label is made.
 struct RateText {
-  std::string unit;
-  std::string alternative;
+  ConstantText suffix;
+  ConstantText alternative;
 
   template <class S>
   void appendTo(TextSink& out, const Progress<S>& progress, const Timing& timing) const {
     appendRate(out, progress.progressDone,
-               durationBetween(timing.timingStart, timing.timingLastUpdate), unit, alternative);
+               durationBetween(timing.timingStart, timing.timingLastUpdate), suffix, alternative);
   }
 };
 
 struct ByteRateText {
-  std::string alternative;
+  ConstantText alternative;
 
   template <class S>
   void appendTo(TextSink& out, const Progress<S>& progress, const Timing& timing) const {
@@ -182,7 +194,7 @@ struct ElapsedText {
 template <bool kRemaining>
 struct EstimateText {
   DurationText render;
-  std::string alternative;
+  ConstantText alternative;
 
   template <class S>
   void appendTo(TextSink& out, const Progress<S>& progress, const Timing& timing) const {
@@ -190,7 +202,7 @@ struct EstimateText {
     const std::optional<Duration> total =
         estimateTotal(progress.progressDone, progress.progressTodo, elapsed);
     if (!total) {
-      out.append(alternative);
+      alternative.appendTo(out);
     } else {
       render.appendTo(out, kRemaining ? *total - elapsed : *total);
     }
@@ -213,13 +225,15 @@ inline constexpr PolyLabel<detail::ByteSizeText> byteSize{detail::ByteSizeText{}
 // unit, e.g. "12.5 items/s", "3.2k items/s" (rounded as byteSize); alternative
 // while no time has elapsed.
 inline PolyLabel<detail::RateText> rate(std::string unit, std::string alternative) {
-  return PolyLabel<detail::RateText>(detail::RateText{std::move(unit), std::move(alternative)});
+  return PolyLabel<detail::RateText>(
+      detail::RateText{detail::rateSuffix(unit), detail::ConstantText(std::move(alternative))});
 }
 
 // Done bytes per second since the bar's start in binary units, e.g.
 // "12.5 MiB/s" (rounded as byteSize); alternative while no time has elapsed.
 inline PolyLabel<detail::ByteRateText> byteRate(std::string alternative) {
-  return PolyLabel<detail::ByteRateText>(detail::ByteRateText{std::move(alternative)});
+  return PolyLabel<detail::ByteRateText>(
+      detail::ByteRateText{detail::ConstantText(std::move(alternative))});
 }
 
 // Time from the bar's start to the update being rendered.
@@ -231,15 +245,15 @@ inline PolyLabel<detail::ElapsedText> elapsedTime(DurationRenderer render) {
 // Estimated time still to go, or alternative while there is no estimate.
 inline PolyLabel<detail::EstimateText<true>> remainingTime(DurationRenderer render,
                                                            std::string alternative) {
-  return PolyLabel<detail::EstimateText<true>>(
-      detail::EstimateText<true>{detail::DurationText(std::move(render)), std::move(alternative)});
+  return PolyLabel<detail::EstimateText<true>>(detail::EstimateText<true>{
+      detail::DurationText(std::move(render)), detail::ConstantText(std::move(alternative))});
 }
 
 // Estimated time of the whole task, or alternative while there is no estimate.
 inline PolyLabel<detail::EstimateText<false>> totalTime(DurationRenderer render,
                                                         std::string alternative) {
-  return PolyLabel<detail::EstimateText<false>>(
-      detail::EstimateText<false>{detail::DurationText(std::move(render)), std::move(alternative)});
+  return PolyLabel<detail::EstimateText<false>>(detail::EstimateText<false>{
+      detail::DurationText(std::move(render)), detail::ConstantText(std::move(alternative))});
 }
 
 }  // namespace tallyline

@@ -100,10 +100,10 @@ namespace detail {
 // separators and a sign.
 inline constexpr std::size_t kMaxDurationLength = 3 * (kMaxDecimalLength + 3);
 
-// The texts of renderDuration and renderDurationWithUnits, written just
-// before `end` without a string of their own; each returns its first character.
-TALLYLINE_EXPORT char* clockDurationBefore(char* end, Duration d) noexcept;
-TALLYLINE_EXPORT char* unitsDurationBefore(char* end, Duration d) noexcept;
+// The texts of renderDuration and renderDurationWithUnits, written from
+// `out` on without a string of their own; each returns the end.
+TALLYLINE_EXPORT char* clockDurationAt(char* out, Duration d) noexcept;
+TALLYLINE_EXPORT char* unitsDurationAt(char* out, Duration d) noexcept;
 
 }  // namespace detail
 

@@ -44,8 +44,11 @@ struct ConstantText {
   std::string text;
   std::size_t width = 0;  // measured once, not at every render
 
+  [[gnu::always_inline]] void appendTo(TextSink& out) const { out.append(text, width); }
+
   template <class S>
-  void appendTo(TextSink& out, const Progress<S>& /*progress*/, const Timing& /*timing*/) const {
+  [[gnu::always_inline]] void appendTo(TextSink& out, const Progress<S>& /*progress*/,
+                                       const Timing& /*timing*/) const {
     out.append(text, width);
   }
 };
@@ -289,7 +292,8 @@ class PolyLabel {
 
   // Appends the label's text for one progress and timing to out.
   template <class S>
-  void appendTo(detail::TextSink& out, const Progress<S>& progress, const Timing& timing) const {
+  [[gnu::always_inline]] void appendTo(detail::TextSink& out, const Progress<S>& progress,
+                                       const Timing& timing) const {
     if constexpr (detail::AppendsText<F, S>) {
       f_.appendTo(out, progress, timing);
     } else {

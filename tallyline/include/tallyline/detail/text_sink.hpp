@@ -42,6 +42,21 @@ class TextSink {
   // text of one-byte characters only.
   void appendAscii(std::string_view text) { append(text, text.size()); }
 
+  // Room for `more` bytes at the end of the text, for a label to format its
+  // one-byte characters straight into (then commitAscii): bytes written in
+  // place are not read back and copied, which would wait for the stores.
+  [[gnu::always_inline]] char* reserve(std::size_t more) {
+    if (more > capacity_ - size_) grow(more);
+    return data_ + size_;
+  }
+
+  // Keeps the bytes written since reserve, up to end.
+  [[gnu::always_inline]] void commitAscii(const char* end) noexcept {
+    const auto written = static_cast<std::size_t>(end - (data_ + size_));
+    size_ += written;
+    width_ += written;
+  }
+
   // text count times, count >= 1. An empty text is done at once whatever the
   // count; one too long for a string is a length error before any copy.
   void appendCopies(std::string_view text, std::int64_t count) {
