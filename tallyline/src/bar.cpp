@@ -107,7 +107,8 @@ char* putRepeated(char* out, const Utf8Char& c, std::size_t count) noexcept {
 
 [[gnu::always_inline]] inline char* putRepeated(char* out, AsciiChar c,
                                                 std::size_t count) noexcept {
-  std::memset(out, c.byte, count);
+  // A line without a bar (a spinner's) makes no call.
+  if (count != 0) std::memset(out, c.byte, count);
   return out + count;
 }
 
