@@ -13,21 +13,34 @@ namespace tallyline::detail {
 
 namespace {
 
+// floor(barWidth * done / todo) clamped to +-barWidth, where the product
+// leaves 64 bits: exact in 128 (|barWidth * done| < 2^126), which is a
+// library call.
+[[gnu::noinline]] std::int64_t wideDoneCount(std::int64_t barWidth, std::int64_t done,
+                                             std::int64_t todo) noexcept {
+  const Int128 q = floorDiv(Int128{barWidth} * done, todo);
+  return static_cast<std::int64_t>(std::clamp<Int128>(q, -Int128{barWidth}, barWidth));
+}
+
 // Number of done characters: floor(barWidth * done / todo) capped at the
 // bar's width. A negative fraction shows as a longer bar; below -1 it is
 // held at twice the width, so no count can make the line unboundedly long.
-std::int64_t doneCountOf(std::int64_t barWidth, std::int64_t done, std::int64_t todo) noexcept {
+[[gnu::always_inline]] inline std::int64_t doneCountOf(std::int64_t barWidth, std::int64_t done,
+                                                       std::int64_t todo) noexcept {
   // No bar (a spinner's line) needs no division.
   if (todo == 0 || barWidth == 0) return 0;
   std::int64_t product = 0;
-  // The common case stays in 64 bits (a 128-bit division is a library call).
-  if (!__builtin_mul_overflow(barWidth, done, &product) && todo != -1) {
-    const auto [q, r] = divide(product, todo);
-    return std::clamp(r != 0 && ((product < 0) != (todo < 0)) ? q - 1 : q, -barWidth, barWidth);
+  if (__builtin_mul_overflow(barWidth, done, &product) || todo == -1) {
+    return wideDoneCount(barWidth, done, todo);
   }
-  // |barWidth * done| < 2^126: exact in 128 bits.
-  const Int128 q = floorDiv(Int128{barWidth} * done, todo);
-  return static_cast<std::int64_t>(std::clamp<Int128>(q, -Int128{barWidth}, barWidth));
+  const auto [q, r] = divide(product, todo);
+  return std::clamp(r != 0 && ((product < 0) != (todo < 0)) ? q - 1 : q, -barWidth, barWidth);
+}
+
+// The code points of a delimiter, most of which are one ASCII character.
+[[gnu::always_inline]] inline std::size_t widthOf(std::string_view text) noexcept {
+  if (text.size() == 1) return (static_cast<unsigned char>(text[0]) & 0xC0U) != 0x80U ? 1 : 0;
+  return codePointCount(text);
 }
 
 // The characters of the bar between its delimiters.
@@ -54,8 +67,8 @@ struct Layout {
 [[gnu::always_inline]] inline Layout layoutOf(const BarPieces& p, std::string_view ending,
                                               std::size_t room) {
   const bool prefixed = !p.prefix.empty(), postfixed = !p.postfix.empty();
-  const std::size_t fixed = codePointCount(p.open) + codePointCount(p.close) + p.prefixWidth +
-                            p.postfixWidth + prefixed + postfixed;
+  const std::size_t fixed =
+      widthOf(p.open) + widthOf(p.close) + p.prefixWidth + p.postfixWidth + prefixed + postfixed;
   const std::int64_t barWidth = p.width > 0 && static_cast<std::uint64_t>(p.width) > fixed
                                     ? p.width - static_cast<std::int64_t>(fixed)
                                     : 0;

@@ -85,6 +85,16 @@ concept LabelFunctionOf =
 template <class S>
 using Appender = std::function<void(TextSink&, const Progress<S>&, const Timing&)>;
 
+// A label function without state (percentage, exact, ...): held as a plain
+// function, called without std::function's indirections.
+template <class S>
+struct StatelessAppender {
+  void (*append)(TextSink& out, const Progress<S>& progress, const Timing& timing);
+};
+
+template <class F>
+concept Stateless = std::is_empty_v<F> && std::is_trivially_default_constructible_v<F>;
+
 // The one way into both label types for the operations below.
 struct LabelAccess {
   template <class S>
@@ -124,6 +134,8 @@ template <class S>
   const auto& rep = LabelAccess::rep(label);
   if (const auto* constant = std::get_if<ConstantText>(&rep)) {
     out.append(constant->text, constant->width);
+  } else if (const auto* stateless = std::get_if<StatelessAppender<S>>(&rep)) {
+    stateless->append(out, progress, timing);
   } else if (const auto* function = std::get_if<typename Label<S>::Function>(&rep)) {
     out.append((*function)(progress, timing));
   } else {
@@ -251,7 +263,8 @@ class Label {
  private:
   friend struct detail::LabelAccess;
 
-  using Rep = std::variant<detail::ConstantText, Function, detail::Appender<S>>;
+  using Rep = std::variant<detail::ConstantText, Function, detail::Appender<S>,
+                           detail::StatelessAppender<S>>;
 
   explicit Label(detail::ConstantText text) : rep_(std::move(text)) {}
   explicit Label(detail::Appender<S> appender) : rep_(std::move(appender)) {}
@@ -260,6 +273,11 @@ class Label {
   static Rep fromPoly(PolyLabel<F> label) {
     if constexpr (std::is_same_v<F, detail::ConstantText>) {
       return std::move(label.f_);
+    } else if constexpr (detail::Stateless<F>) {
+      return detail::StatelessAppender<S>{
+          [](detail::TextSink& out, const Progress<S>& progress, const Timing& timing) {
+            F{}.appendTo(out, progress, timing);
+          }};
     } else {
       return detail::appenderOf<S>(std::move(label));
     }
