@@ -150,6 +150,11 @@ TEST(StandardTypes, RepeatedKeysFailUnlessTheContainerKeepsThem) {
                 {"Failed reading: map: entry 2 repeats a key", {}}, 14);
   expectFailure(serial::get<std::unordered_map<std::int8_t, std::int8_t>>(), twice,
                 {"Failed reading: map: entry 2 repeats a key", {}}, 14);
+  // Labels hold whether the entries are at hand or arrive in pieces.
+  expectFailure(
+      serial::label("outer",
+                    serial::label("tags", serial::get<std::map<std::int8_t, std::int8_t>>())),
+      twice, {"Failed reading: map: entry 2 repeats a key", {"outer", "tags"}}, 14);
   EXPECT_EQ(doneOf(serial::runGet(serial::get<std::multimap<std::int8_t, std::int8_t>>(), twice))
                 .value.count(1),
             2u);

@@ -105,8 +105,15 @@ class Labelled {
 
   Labelled(std::string name, R inner) : name_(std::move(name)), inner_(std::move(inner)) {}
 
+  // A read from the window can fail too (a check on values it has read), and
+  // must carry the label as the read that waited for its input would.
   std::optional<value_type> tryRead(Input& in) const requires FastReader<R> {
-    return inner_.tryRead(in);
+    try {
+      return inner_.tryRead(in);
+    } catch (ReadFailure& failure) {
+      failure.addOuterContext(name_);
+      throw;
+    }
   }
 
   Task<value_type> read(Input& in) const {
