@@ -178,8 +178,7 @@ void BM_DecodeSamplesChunked(benchmark::State& state) {
     auto result = serial::runGetChunks(serial::get<V>(), inputs[k++ % kPlacements]);
     benchmark::DoNotOptimize(std::get<serial::Done<V>>(result).value.data());
   }
-  state.SetBytesProcessed(state.iterations() *
-                          static_cast<std::int64_t>(sampleInputs()[0].size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(sampleInputs()[0].size()));
 }
 
 void BM_HandEncodeSamples(benchmark::State& state) {

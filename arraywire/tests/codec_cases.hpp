@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -61,19 +62,41 @@ void expectCodec(const T& value, const std::vector<int>& bytes) {
   }
 }
 
+// Calls check(failure) on the failure of `reader` over `input`, whole and
+// cut at every offset.
+template <class R, class Check>
+void checkEveryCut(const R& reader, const serial::Bytes& input, Check check) {
+  {
+    SCOPED_TRACE("whole");
+    check(failureOf(serial::runGet(reader, input)));
+  }
+  for (std::size_t cut = 0; cut <= input.size(); ++cut) {
+    SCOPED_TRACE("cut at " + std::to_string(cut));
+    check(failureOf(runChunked(reader, input, {cut})));
+    if (::testing::Test::HasFailure()) return;
+  }
+}
+
 // `reader` fails on `input` with `expected` at byte `offset`, whole and cut
 // at every offset.
 template <class R>
 void expectFailure(const R& reader, const serial::Bytes& input, const serial::Fail& expected,
                    std::uint64_t offset) {
-  const serial::Fail whole = failureOf(serial::runGet(reader, input));
-  EXPECT_EQ(whole, expected);
-  EXPECT_EQ(whole.offset, offset);
-  for (std::size_t cut = 0; cut <= input.size(); ++cut) {
-    const serial::Fail split = failureOf(runChunked(reader, input, {cut}));
-    ASSERT_EQ(split, expected) << "cut at " << cut;
-    ASSERT_EQ(split.offset, offset) << "cut at " << cut;
-  }
+  checkEveryCut(reader, input, [&](const serial::Fail& fail) {
+    EXPECT_EQ(fail, expected);
+    EXPECT_EQ(fail.offset, offset);
+  });
+}
+
+// As expectFailure, at expected.offset, and in the place of the value that
+// expected.path names.
+template <class R>
+void expectFailureIn(const R& reader, const serial::Bytes& input, const serial::Fail& expected) {
+  checkEveryCut(reader, input, [&](const serial::Fail& fail) {
+    EXPECT_EQ(fail, expected);
+    EXPECT_EQ(fail.offset, expected.offset);
+    EXPECT_EQ(fail.path, expected.path);
+  });
 }
 
 }  // namespace arraywire_test

@@ -107,9 +107,8 @@ TEST(ReadFrom, ReadsInChunksAndStopsAfterTheValue) {
 // one chunk and allocates for what it holds.
 TEST(ReadFrom, AChunkSizeBeyondTheStreamTakesAllOfIt) {
   const std::string trailing(3 * serial::kStreamChunkSize, 'x');
-  for (const std::size_t chunkSize :
-       {std::numeric_limits<std::size_t>::max(), std::size_t{1} << 62,
-        4 * serial::kStreamChunkSize + 1}) {
+  for (const std::size_t chunkSize : {std::numeric_limits<std::size_t>::max(), std::size_t{1} << 62,
+                                      4 * serial::kStreamChunkSize + 1}) {
     SCOPED_TRACE(chunkSize);
     std::istringstream in(encoded(trailing));
     const auto done = std::get<serial::Done<Value>>(serial::readFrom(in, Pair{}, chunkSize));

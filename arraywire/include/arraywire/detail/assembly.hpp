@@ -5,18 +5,23 @@
 // element j being f(j), f called in index order, with one allocation of the final size.
 // Assembly<C>::checkLength(n) raises the size error that allocating n
 // elements would raise, without allocating. Containers of single bytes may
-// also append runs of input bytes as they lie (appendBytes).
+// also append runs of input bytes as they lie (appendBytes). Containers that
+// can take their elements one by one as they are read, with no array of the
+// final size to allocate first, offer Assembly<C>::Filling (see
+// SequenceAssembly).
 #pragma once
 
 #include <concepts>
 #include <cstddef>
 #include <iterator>
+#include <optional>
 #include <span>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include <serial/input.hpp>
+#include <serial/reader.hpp>
 #include <vec/generic.hpp>
 
 namespace arraywire::detail {
@@ -137,6 +142,46 @@ struct SequenceAssembly {
     });
     return c;
   }
+
+  // Replaces the elements of c by at(0), ..., at(n - 1), constructed in
+  // place in one loop.
+  template <class At>
+  static void assign(C& c, std::size_t n, At at) {
+    using Run = Generated<At>;
+    c.assign(Run(at, 0), Run(at, n));
+  }
+
+  // Fills a sequence as its elements are read from the window, each made in
+  // place where the element's reader can read into one. Made with the
+  // count, which the input in hand bounds (reserved at once); finish()
+  // after the last element.
+  class Filling {
+   public:
+    Filling(C& c, std::size_t n) : c_(c) {
+      c_.clear();
+      c_.reserve(n);
+    }
+
+    // Reads one element and appends it; false, appending nothing, when the
+    // window does not hold it.
+    template <class R>
+    bool tryAppend(const R& r, serial::Input& in) {
+      if constexpr (serial::ReadsInto<R> && std::same_as<decltype(c_.emplace_back()), Element&>) {
+        if (serial::tryReadInto(r, in, c_.emplace_back())) return true;
+        c_.pop_back();
+        return false;
+      } else {
+        std::optional<Element> x = r.tryRead(in);
+        if (!x) return false;
+        c_.push_back(std::move(*x));
+        return true;
+      }
+    }
+    void finish() const noexcept {}
+
+   private:
+    C& c_;
+  };
 
   // The next n buffered bytes of `in` as n elements, copied as they lie;
   // consumes nothing. Precondition: n <= in.buffered().

@@ -31,20 +31,23 @@ struct Done {
   Bytes rest;
 };
 
-// A failed read: the message, the context labels (outermost first) and the
-// offset in the whole input at which the failing step stood.
+// A failed read: the message, the context labels (outermost first), the
+// offset in the whole input at which the failing step stood and, when it
+// stood in a record's field, where that lies in the value read
+// ("Sample[5].tags[2]", see ReadFailure::path).
 struct Fail {
   std::string message;
   std::vector<std::string> context;
   std::uint64_t offset = 0;
+  std::string path = {};
 
   // The same failure: message and context. Where it was found is a fact of
-  // the input, compared on its own.
+  // the input, compared on its own, as its path is.
   friend bool operator==(const Fail& a, const Fail& b) {
     return a.message == b.message && a.context == b.context;
   }
-  // Prints "message [outer, inner] at byte N"; without context labels,
-  // "message at byte N".
+  // Prints "message [outer, inner] in PATH at byte N", leaving out the
+  // context labels and the path where there are none.
   friend std::ostream& operator<<(std::ostream& os, const Fail& f);
 };
 
