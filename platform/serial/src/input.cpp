@@ -75,6 +75,9 @@ void Input::feed(Bytes chunk) {
     return;
   }
   queuedBytes_ += chunk.size();
+  // Room for a few chunks at once: a read fed a handful of them grows the
+  // queue once, not once per chunk.
+  if (queued_.capacity() == 0) queued_.reserve(kFirstQueueCapacity);
   if (chunk.size() >= kCopyBelow) {
     queued_.push_back(std::move(chunk));
     smallTail_ = 0;

@@ -29,17 +29,10 @@ namespace arraywire::detail {
 template <class C>
 struct Assembly;
 
-// Declared only: a stand-in element generator for the concept below.
+// Declared only: a stand-in element generator.
 template <class A>
 struct ElementAt {
   A operator()(std::size_t) const;
-};
-
-// An array kind that constructs its elements in place from a generator
-// (Mutable::basicUnsafeGenerate) rather than writing them into storage.
-template <class V>
-concept ConstructsInPlace = requires(std::size_t n, ElementAt<typename V::value_type> f) {
-  V::Mutable::basicUnsafeGenerate(n, f);
 };
 
 // The four array kinds: through the array package.
@@ -54,22 +47,12 @@ struct Assembly<V> {
   }
   static void checkLength(std::size_t n) { vec::checkLength<typename V::Mutable>(n); }
 
-  // An array of n elements written in runs: runs(write) calls
-  // write(count, at) for consecutive runs that add up to n, element i of a
-  // run being at(i). For kinds that write elements into allocated storage
-  // (not those that construct them in place).
+  // An array of n elements given in runs: runs(write) calls write(count,
+  // at) for consecutive runs that add up to n, element i of a run being
+  // at(i).
   template <class Runs>
-  static V fillRuns(std::size_t n, Runs runs) requires(!ConstructsInPlace<V>) {
-    auto m = V::Mutable::basicUnsafeNew(n);
-    std::size_t j = 0;
-    runs([&](std::size_t count, auto at) {
-      // The run's own view, a local that the elements' bytes cannot alias,
-      // keeps its fields in registers across the stores.
-      auto run = m.basicUnsafeSlice(j, count);
-      for (std::size_t i = 0; i < count; ++i) run.basicUnsafeWrite(i, at(i));
-      j += count;
-    });
-    return V::basicUnsafeFreeze(std::move(m));
+  static V fillRuns(std::size_t n, Runs runs) {
+    return vec::generateRuns<V>(n, std::move(runs));
   }
 };
 

@@ -253,19 +253,13 @@ class VectorReader {
     C c = [&] {
       if constexpr (CopiedAsBytes<C, R>) {
         return Assembly<C>::appendBytes(n, in);
-      } else if constexpr (ConstructsInPlace<C>) {
-        // From the window alone when it holds them all: no piece to cross.
-        if (in.available() / width >= n) {
-          const std::byte* p = in.cursor();
-          return Assembly<C>::generate(
-              n, [&](std::size_t i) { return element_.decode(p + i * width); });
-        }
-        return Assembly<C>::generate(n, PieceDecoder<R>(element_, in));
       } else {
         // Whole runs, each decoded in one loop over where its bytes lie.
         return Assembly<C>::fillRuns(n, [&](auto write) {
           forEachRun<width>(in, n, [&](const std::byte* p, std::size_t count) {
-            write(count, [&](std::size_t i) { return element_.decode(p + i * width); });
+            write(count, [&](std::size_t i) noexcept(noexcept(element_.decode(p))) {
+              return element_.decode(p + i * width);
+            });
           });
         });
       }

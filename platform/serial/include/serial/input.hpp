@@ -127,6 +127,7 @@ class Input {
   static constexpr std::size_t kMaxSmallChunks = 64;
   static constexpr std::size_t kMinCopyBlock = 4096;
   static constexpr std::size_t kMaxCopyBlock = std::size_t{1} << 20;
+  static constexpr std::size_t kFirstQueueCapacity = 8;
 
   // Makes `chunk` the window; it starts where the cursor stands now.
   void setWindow(Bytes chunk) {

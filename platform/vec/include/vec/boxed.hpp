@@ -14,6 +14,7 @@
 #include <new>
 #include <optional>
 #include <span>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -50,6 +51,39 @@ class Slots {
     std::size_t built = 0;
     try {
       for (; built < n; ++built) ::new (static_cast<void*>(data + built)) A(f(built));
+    } catch (...) {
+      slots->built_ = built;
+      throw;
+    }
+    slots->built_ = n;
+    return slots;
+  }
+
+  // n slots holding the elements of consecutive runs: runs(write) calls
+  // write(count, at) for runs that add up to n, element i of a run being
+  // at(i), each run constructed in one loop; none is left behind when an
+  // element throws.
+  template <class Runs>
+  static retain::Shared<Slots> generatedInRuns(std::size_t n, Runs& runs) {
+    auto slots = retain::Shared<Slots>::make(n);
+    A* const data = slots->data_;
+    std::size_t built = 0;
+    try {
+      runs([&](std::size_t count, auto at) {
+        A* const run = data + built;
+        if constexpr (std::is_nothrow_constructible_v<A, decltype(at(count))> && noexcept(at(count))) {
+          for (std::size_t i = 0; i < count; ++i) ::new (static_cast<void*>(run + i)) A(at(i));
+        } else {
+          std::size_t i = 0;
+          try {
+            for (; i < count; ++i) ::new (static_cast<void*>(run + i)) A(at(i));
+          } catch (...) {
+            built += i;
+            throw;
+          }
+        }
+        built += count;
+      });
     } catch (...) {
       slots->built_ = built;
       throw;
@@ -122,6 +156,15 @@ class MVector {
   template <std::invocable<std::size_t> F>
   static MVector basicUnsafeGenerate(std::size_t n, F f) {
     auto slots = detail::Slots<A>::generated(n, f);
+    A* const first = slots->data();
+    return MVector(std::move(slots), first, n);
+  }
+  // n slots holding the elements of consecutive runs, as basicUnsafeGenerate:
+  // runs(write) calls write(count, at) for runs that add up to n, element i
+  // of a run being at(i). Each run is built in one loop of its own.
+  template <class Runs>
+  static MVector basicUnsafeGenerateRuns(std::size_t n, Runs runs) {
+    auto slots = detail::Slots<A>::generatedInRuns(n, runs);
     A* const first = slots->data();
     return MVector(std::move(slots), first, n);
   }

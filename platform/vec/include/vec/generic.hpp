@@ -73,6 +73,30 @@ V generate(std::size_t n, F f) {
   }
 }
 
+// An array of kind V of n elements given in consecutive runs: runs(write)
+// calls write(count, at) for runs that add up to n, element i of a run being
+// at(i). A kind that builds runs in place says so with
+// Mutable::basicUnsafeGenerateRuns; any other is allocated, then each run
+// written in one loop.
+template <GenericVector V, class Runs>
+V generateRuns(std::size_t n, Runs runs) {
+  using M = typename V::Mutable;
+  if constexpr (requires { M::basicUnsafeGenerateRuns(n, runs); }) {
+    return V::basicUnsafeFreeze(M::basicUnsafeGenerateRuns(n, std::move(runs)));
+  } else {
+    auto m = M::basicUnsafeNew(n);
+    std::size_t j = 0;
+    runs([&](std::size_t count, auto at) {
+      // The run's own view, a local that the elements' bytes cannot alias,
+      // keeps its fields in registers across the stores.
+      auto run = m.basicUnsafeSlice(j, count);
+      for (std::size_t i = 0; i < count; ++i) run.basicUnsafeWrite(i, at(i));
+      j += count;
+    });
+    return V::basicUnsafeFreeze(std::move(m));
+  }
+}
+
 // An array of kind V holding the elements of `range`, in order.
 template <GenericVector V, detail::SizedRange Range>
 V fromRange(const Range& range) {
