@@ -17,8 +17,6 @@
 
 namespace serial {
 
-Input::~Input() = default;
-
 void Input::skip(std::size_t n) {
   while (n > available()) {
     n -= available();
@@ -132,11 +130,7 @@ void Input::resume(Bytes chunk) {
   if (canResume()) waiting_.resume();
 }
 
-Bytes Input::rest() {
-  if (head_ == queued_.size()) {
-    if (available() == 0) return {};
-    return window_.slice(static_cast<std::size_t>(pos_ - window_.data()), available());
-  }
+Bytes Input::joinedRest() {
   gather(buffered());
   return take(available());
 }

@@ -40,7 +40,7 @@ class Input {
   explicit Input(Bytes first) { setWindow(std::move(first)); }
   Input(const Input&) = delete;
   Input& operator=(const Input&) = delete;
-  ~Input();
+  ~Input() = default;
 
   // Unread bytes in the window.
   std::size_t available() const noexcept { return static_cast<std::size_t>(end_ - pos_); }
@@ -168,8 +168,14 @@ class Input {
   // go on.
   void resume(Bytes chunk);
 
-  // The unread input: the rest of the window and every queued chunk.
-  Bytes rest();
+  // The unread input: the rest of the window and every queued chunk. A
+  // read from one chunk leaves just the window's rest, cut from it here.
+  Bytes rest() {
+    if (head_ != queued_.size()) return joinedRest();
+    if (pos_ == end_) return {};
+    return window_.slice(static_cast<std::size_t>(pos_ - window_.data()), available());
+  }
+  Bytes joinedRest();
 
   [[noreturn]] static void failTooFewBytes();
   [[noreturn]] void failCountLimit(std::int64_t count) const;

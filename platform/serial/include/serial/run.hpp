@@ -179,9 +179,10 @@ Result<typename R::value_type> runGetPartial(R r, Bytes first) {
 // Runs reader `r` on the whole input: never Partial.
 template <Reader R>
 Result<typename R::value_type> runGet(R r, Bytes input) {
+  // One result, returned as it is: no move of it on the way out.
   auto result = runGetPartial(std::move(r), std::move(input));
   if (auto* partial = std::get_if<Partial<typename R::value_type>>(&result)) {
-    return std::move(*partial).feed(Bytes());
+    result = std::move(*partial).feed(Bytes());
   }
   return result;
 }
