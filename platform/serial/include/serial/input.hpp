@@ -38,6 +38,14 @@ class Input {
   static constexpr std::uint64_t kNoCountLimit = std::numeric_limits<std::uint64_t>::max();
 
   explicit Input(Bytes first) { setWindow(std::move(first)); }
+  // All of `whole`, read on its own inside a read of `outer` (a record's
+  // own bytes): nothing more comes, and outer's count limit holds. Offsets
+  // count from whole's first byte.
+  Input(Bytes whole, const Input& outer) {
+    setWindow(std::move(whole));
+    more_ = false;
+    countLimit_ = outer.countLimit_;
+  }
   Input(const Input&) = delete;
   Input& operator=(const Input&) = delete;
   ~Input() = default;

@@ -43,6 +43,17 @@ inline constexpr std::array<std::size_t, sizeof...(Sizes)> offsetsOf = [] {
   return offsets;
 }();
 
+// Tells `failure` that it stood in component `at` of the product Access
+// describes, when that is a record that names its fields.
+template <class Access, std::size_t... Is>
+void nameComponent(ReadFailure& failure, std::size_t at, std::index_sequence<Is...>) {
+  if constexpr (requires { Access::recordName(); }) {
+    (void)((at == Is &&
+            (failure.addOuterField(Access::recordName(), Access::template fieldName<Is>()), true)) ||
+           ...);
+  }
+}
+
 template <class Access, class Indices>
 inline constexpr bool assignableComponents = false;
 
@@ -95,18 +106,6 @@ class ProductReader {
     return Access::construct([&parts](auto i) { return std::move(*std::get<i>(parts)); });
   }
 
-  // Tells `failure` that it stood in component `at`, when the product is a
-  // record that names its fields.
-  template <std::size_t... Is>
-  static void nameComponent(ReadFailure& failure, std::size_t at, std::index_sequence<Is...>) {
-    if constexpr (requires { Access::recordName(); }) {
-      (void)((at == Is &&
-              (failure.addOuterField(Access::recordName(), Access::template fieldName<Is>()),
-               true)) ||
-             ...);
-    }
-  }
-
   template <std::size_t... Is>
   bool intoComponents(Input& in, value_type& out, std::index_sequence<Is...> all) const {
     std::size_t at = 0;
@@ -115,7 +114,7 @@ class ProductReader {
                                               Access::template component<Is>(out))) &&
               ...);
     } catch (ReadFailure& failure) {
-      nameComponent(failure, at, all);
+      nameComponent<Access>(failure, at, all);
       throw;
     }
   }
@@ -129,7 +128,7 @@ class ProductReader {
         return std::nullopt;
       }
     } catch (ReadFailure& failure) {
-      nameComponent(failure, at, all);
+      nameComponent<Access>(failure, at, all);
       throw;
     }
     return fromParts(parts);
@@ -143,7 +142,7 @@ class ProductReader {
       ((at = Is, std::get<Is>(parts).emplace(co_await serial::read(in, std::get<Is>(readers_)))),
        ...);
     } catch (ReadFailure& failure) {
-      nameComponent(failure, at, all);
+      nameComponent<Access>(failure, at, all);
       throw;
     }
     co_return fromParts(parts);
