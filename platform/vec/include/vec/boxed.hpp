@@ -71,7 +71,8 @@ class Slots {
     try {
       runs([&](std::size_t count, auto at) {
         A* const run = data + built;
-        if constexpr (std::is_nothrow_constructible_v<A, decltype(at(count))> && noexcept(at(count))) {
+        if constexpr (std::is_nothrow_constructible_v<A, decltype(at(count))>&& noexcept(
+                          at(count))) {
           for (std::size_t i = 0; i < count; ++i) ::new (static_cast<void*>(run + i)) A(at(i));
         } else {
           std::size_t i = 0;

@@ -49,7 +49,8 @@ template <class Access, std::size_t... Is>
 void nameComponent(ReadFailure& failure, std::size_t at, std::index_sequence<Is...>) {
   if constexpr (requires { Access::recordName(); }) {
     (void)((at == Is &&
-            (failure.addOuterField(Access::recordName(), Access::template fieldName<Is>()), true)) ||
+            (failure.addOuterField(Access::recordName(), Access::template fieldName<Is>()),
+             true)) ||
            ...);
   }
 }
