@@ -134,7 +134,7 @@ TEST(Growable, FailuresInsideTheFieldsStandWhereTheBytesRanOut) {
   // A length of 10 cuts the name's count (8) and its 4 bytes.
   expectFailureIn(serial::get<Station>(),
                   bytesOf(count(10) + bytesOfValue(std::string("abcd")) + std::vector<int>{0, 0}),
-                  {"too few bytes", {"demandInput"}, 18, "Station.name[2]"});
+                  {"too few bytes", {"demandInput"}, 18, "Station.name"});
   expectFailureIn(serial::get<Station>(), bytesOf(std::vector<int>(8, 0xFF)),
                   {"Failed reading: growable: negative length -1", {}, 0, ""});
   // A length beyond the input waits for bytes that never come.

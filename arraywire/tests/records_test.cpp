@@ -265,9 +265,9 @@ TEST(RecordFailures, SayWhereInTheValueTheyStood) {
       serial::get<Outer>(), bytesOf(std::vector<int>{7} + repeated),
       {"Failed reading: map: entry 1 repeats a key", {}, 1 + repeated.size(), "Outer.inner.tags"});
   // The fields of a hand-written representation go by their positions; a
-  // string's index is its byte's.
+  // string is one place, not one per byte.
   expectFailureIn(serial::get<Reading>(), bytesOf({0, 1, 0, 0, 0, 0, 0, 0, 0, 3, 'C'}),
-                  {"too few bytes", {"demandInput"}, 11, "Reading.1[1]"});
+                  {"too few bytes", {"demandInput"}, 11, "Reading.1"});
   // Labels and count limits keep their own parts of the failure.
   expectFailureIn(
       serial::label("routes", serial::withCountLimit(1, serial::get<std::vector<Route>>())),

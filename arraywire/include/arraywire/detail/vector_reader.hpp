@@ -133,7 +133,8 @@ class VectorReader {
         try {
           co_await in.demandInput(width);
         } catch (serial::ReadFailure& failure) {
-          failure.addOuterIndex(complete);
+          // A string's place is the string's, not one of its bytes.
+          if constexpr (!CopiedAsBytes<C, R>) failure.addOuterIndex(complete);
           throw;
         }
       }

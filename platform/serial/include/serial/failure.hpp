@@ -28,8 +28,9 @@ class ReadFailure : public std::runtime_error {
   // Where in the value the failure happened: the outermost record's type,
   // then the indices and fields down to the step that failed, as in
   // "Sample[5].tags[2]" (element 5 of an array of Sample, its field tags,
-  // entry 2 of that). Empty when no record field was being read: steps
-  // inside arrays alone name no place, so their failures stay as they were.
+  // entry 2 of that; a string is one place, not one per byte). Empty when
+  // no record field was being read: steps inside arrays alone name no
+  // place, so their failures stay as they were.
   std::string path() const;
   // Called on the way out by an array for the element that failed, and by a
   // record for the field that failed.
