@@ -86,10 +86,10 @@ class OwnFields {
     value_type value{};
     std::size_t at = 0;
     try {
-      ((at = Is,
-        own.available() != 0 && ((void)(Access::template component<Is>(value) =
-                                            co_await serial::read(own, std::get<Is>(readers_))),
-                                 true)),
+      ((void)(at = Is, own.available() != 0 &&
+                           ((void)(Access::template component<Is>(value) =
+                                       co_await serial::read(own, std::get<Is>(readers_))),
+                            true)),
        ...);
     } catch (ReadFailure& failure) {
       nameComponent<Access>(failure, at, all);
