@@ -73,6 +73,23 @@ class Reading {
   std::string unit_;
 };
 
+// No default constructor: containers and records take it as it is read.
+class Level {
+ public:
+  explicit Level(std::int8_t value) : value_(value) {}
+  std::int8_t value() const { return value_; }
+  bool operator==(const Level&) const = default;
+
+ private:
+  std::int8_t value_;
+};
+
+struct Gauge {
+  Level level;
+  std::string unit;
+  bool operator==(const Gauge&) const = default;
+};
+
 struct Tagged {
   std::string name;
   std::map<std::string, std::int32_t> tags;
@@ -112,6 +129,25 @@ template <>
 struct serial::SerializeImpl<Reading> : serial::Fields<Reading> {};
 template <>
 struct serial::SerializeImpl<Tagged> : serial::Fields<Tagged> {};
+template <>
+struct serial::SerializeImpl<Level> {
+  static void put(Builder& out, const Level& l) { serial::put(out, l.value()); }
+  struct Reader {
+    using value_type = Level;
+    static constexpr std::size_t minSize = 1;
+    std::optional<Level> tryRead(Input& in) const {
+      const auto x = serial::get<std::int8_t>().tryRead(in);
+      if (!x) return std::nullopt;
+      return Level(*x);
+    }
+    Task<Level> read(Input& in) const {
+      co_return Level(co_await serial::read(in, serial::get<std::int8_t>()));
+    }
+  };
+  static Reader get() { return {}; }
+};
+template <>
+struct serial::SerializeImpl<Gauge> : serial::Fields<Gauge> {};
 template <>
 struct serial::SerializeImpl<Outer> : serial::Fields<Outer> {};
 
@@ -215,6 +251,15 @@ TEST(Records, ElementsAndFieldsOfTheStandardContainers) {
   expectCodec(routes, bytesOfValue(routes));
   expectCodec(vec::boxed::Vector<Reading>{Reading(1, "V"), Reading(2, "")},
               bytesOfValue(std::vector<Reading>{Reading(1, "V"), Reading(2, "")}));
+}
+
+TEST(Records, ElementsAndFieldsWithoutADefaultConstructor) {
+  expectCodec(std::vector<Level>{Level(1), Level(-1)},
+              std::vector<int>{0, 0, 0, 0, 0, 0, 0, 2, 1, 0xFF});
+  expectCodec(std::map<std::int8_t, Level>{{2, Level(3)}},
+              std::vector<int>{0, 0, 0, 0, 0, 0, 0, 1, 2, 3});
+  expectCodec(std::vector<Gauge>{{Level(4), "m"}},
+              std::vector<int>{0, 0, 0, 0, 0, 0, 0, 1, 4} + bytesOfValue(std::string("m")));
 }
 
 TEST(Records, FailuresInsideARecordAreThoseOfItsFields) {

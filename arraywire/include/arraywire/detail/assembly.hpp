@@ -149,7 +149,9 @@ struct SequenceAssembly {
     // window does not hold it.
     template <class R>
     bool tryAppend(const R& r, serial::Input& in) {
-      if constexpr (serial::ReadsInto<R> && std::same_as<decltype(c_.emplace_back()), Element&>) {
+      if constexpr (serial::ReadsInto<R> && requires {
+                      { c_.emplace_back() } -> std::same_as<Element&>;
+                    }) {
         if (serial::tryReadInto(r, in, c_.emplace_back())) return true;
         c_.pop_back();
         return false;
