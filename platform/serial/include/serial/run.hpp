@@ -98,6 +98,13 @@ class MachineOwner {
   void (*destroy_)(void*);
 };
 
+// Where the chunks of a read that waits come from: next(state) gives the
+// next one, an empty chunk ending the input.
+struct ChunkSource {
+  void* state;
+  Bytes (*next)(void*);
+};
+
 }  // namespace detail
 
 // A running read and its input. Owned by one Partial at a time.
@@ -128,10 +135,14 @@ class Machine {
     return m.settle(std::move(owner));
   }
 
-  // Feeds `chunk` to the machine `self` owns and goes on with its read.
-  static Result<T> feed(detail::MachineOwner self, Bytes chunk) {
+  // Feeds the machine `self` owns the next chunk of `source` and goes on
+  // with its read; with `untilSettled`, chunk after chunk until the read has
+  // ended, without an outcome made for each.
+  static Result<T> feed(detail::MachineOwner self, detail::ChunkSource source, bool untilSettled) {
     Machine& m = *static_cast<Machine*>(self.get());
-    m.input_.resume(std::move(chunk));
+    do {
+      m.input_.resume(source.next(source.state));
+    } while (untilSettled && !m.task_.handle().done());
     return m.settle(std::move(self));
   }
 
@@ -157,17 +168,28 @@ template <class T>
 class Partial {
  public:
   // Resumes the read with `chunk`; an empty chunk ends the input.
-  Result<T> feed(Bytes chunk) && { return resume_(std::move(state_), std::move(chunk)); }
+  Result<T> feed(Bytes chunk) && {
+    const detail::ChunkSource once{&chunk,
+                                   [](void* c) { return std::move(*static_cast<Bytes*>(c)); }};
+    return resume_(std::move(state_), once, false);
+  }
+  // For the drivers: resumes the read with the chunks of `source` until it
+  // is Done or Fail.
+  Result<T> feedFrom(detail::ChunkSource source) && {
+    return resume_(std::move(state_), source, true);
+  }
 
  private:
   template <class U, class R>
   friend class Machine;
 
-  Partial(detail::MachineOwner state, Result<T> (*resume)(detail::MachineOwner, Bytes)) noexcept
+  using Resume = Result<T> (*)(detail::MachineOwner, detail::ChunkSource, bool);
+
+  Partial(detail::MachineOwner state, Resume resume) noexcept
       : state_(std::move(state)), resume_(resume) {}
 
   detail::MachineOwner state_;
-  Result<T> (*resume_)(detail::MachineOwner, Bytes);
+  Resume resume_;
 };
 
 // Runs reader `r` on `first`, the first chunk of the input.
