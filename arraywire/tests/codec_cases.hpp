@@ -14,6 +14,21 @@
 
 namespace arraywire_test {
 
+// Byte values written out, joined with +.
+inline std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// The 8 bytes of a count below 256.
+inline std::vector<int> count(int n) { return {0, 0, 0, 0, 0, 0, 0, n}; }
+
+// The bytes `value` encodes to.
+template <class T>
+std::vector<int> bytesOfValue(const T& value) {
+  return toInts(serial::encode(value));
+}
+
 inline serial::Bytes bytesOf(const std::vector<int>& values) {
   std::vector<std::byte> out;
   for (int v : values) out.push_back(static_cast<std::byte>(v));

@@ -77,18 +77,6 @@ namespace {
 
 using namespace arraywire_test;
 
-std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
-template <class T>
-std::vector<int> bytesOfValue(const T& value) {
-  return toInts(serial::encode(value));
-}
-
-std::vector<int> count(int n) { return {0, 0, 0, 0, 0, 0, 0, n}; }
-
 // `input` reads as `expected` through `reader`, whole (leaving `rest`) and
 // in every chunking.
 template <class R, class T>

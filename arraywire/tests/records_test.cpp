@@ -174,16 +174,6 @@ namespace {
 
 using namespace arraywire_test;
 
-std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
-template <class T>
-std::vector<int> bytesOfValue(const T& value) {
-  return toInts(serial::encode(value));
-}
-
 const std::vector<int> kPointBytes = {0, 0, 0, 1, 0xFF, 0xFF, 0xFF, 0xFE};
 
 TEST(Records, FieldsInDeclarationOrderEachThroughItsCodec) {

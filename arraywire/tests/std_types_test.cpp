@@ -34,14 +34,6 @@ using namespace arraywire_test;
 enum class Colour : std::uint8_t { red, green = 7 };
 enum Level : std::int16_t { low = -2, high = 300 };
 
-// The 8 bytes of a count.
-std::vector<int> count(int n) { return {0, 0, 0, 0, 0, 0, 0, n}; }
-
-std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
 TEST(StandardTypes, OptionalIsATagByteThenTheValue) {
   expectCodec(std::optional<std::int16_t>(), {0});
   expectCodec(std::optional<std::int16_t>(-2), {1, 0xFF, 0xFE});

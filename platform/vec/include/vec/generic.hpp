@@ -11,6 +11,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -58,21 +59,6 @@ void checkLength(std::size_t n) {
   if constexpr (requires { M::checkLength(n); }) M::checkLength(n);
 }
 
-// An array of kind V of n elements, element i being f(i), with f called in
-// index order. A kind that can construct its elements in place says so with
-// Mutable::basicUnsafeGenerate; any other is allocated, then written.
-template <GenericVector V, std::invocable<std::size_t> F>
-V generate(std::size_t n, F f) {
-  using M = typename V::Mutable;
-  if constexpr (requires { M::basicUnsafeGenerate(n, f); }) {
-    return V::basicUnsafeFreeze(M::basicUnsafeGenerate(n, std::move(f)));
-  } else {
-    auto m = M::basicUnsafeNew(n);
-    for (std::size_t i = 0; i < n; ++i) m.basicUnsafeWrite(i, f(i));
-    return V::basicUnsafeFreeze(std::move(m));
-  }
-}
-
 // An array of kind V of n elements given in consecutive runs: runs(write)
 // calls write(count, at) for runs that add up to n, element i of a run being
 // at(i). A kind that builds runs in place says so with
@@ -95,6 +81,15 @@ V generateRuns(std::size_t n, Runs runs) {
     });
     return V::basicUnsafeFreeze(std::move(m));
   }
+}
+
+// An array of kind V of n elements, element i being f(i), with f called in
+// index order: one run.
+template <GenericVector V, std::invocable<std::size_t> F>
+V generate(std::size_t n, F f) {
+  return generateRuns<V>(n, [&f, n](auto write) {
+    write(n, [&f](std::size_t i) -> std::invoke_result_t<F&, std::size_t> { return f(i); });
+  });
 }
 
 // An array of kind V holding the elements of `range`, in order.
