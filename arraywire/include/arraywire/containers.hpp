@@ -106,9 +106,9 @@ struct NodeAssembly {
     }
     void append(E&& x) { insert(std::move(x)); }
     void finish() const {
-      if (!repeated_) return;
+      if (repeated_ == kNone) return;
       serial::fail(std::string(requires { typename C::mapped_type; } ? "map" : "set") + ": entry " +
-                   std::to_string(*repeated_) + " repeats a key");
+                   std::to_string(repeated_) + " repeats a key");
     }
 
    private:
@@ -116,13 +116,15 @@ struct NodeAssembly {
     void insert(Args&&... args) {
       const std::size_t before = c_.size();
       c_.emplace_hint(c_.end(), std::forward<Args>(args)...);
-      if (UniqueKeys && c_.size() == before && !repeated_) repeated_ = next_;
+      if (UniqueKeys && c_.size() == before && repeated_ == kNone) repeated_ = next_;
       ++next_;
     }
 
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
     C& c_;
     std::size_t next_ = 0;
-    std::optional<std::size_t> repeated_;
+    std::size_t repeated_ = kNone;  // the first entry that repeated a key
   };
 };
 
