@@ -1,9 +1,10 @@
 // Derived records against baselines in this binary.
 //
-// A record of two int32 fields against the int32 codec over the same bytes:
-// for 1M points,
+// A record of two int32 fields against the int32 codec over the same bytes
+// and a hand-written decoder of them: for 1M points,
 //   BM_DecodePoints <= 1.2 x BM_DecodeInts (2M int32 from the same element
-//     bytes, under a count of 2M);
+//     bytes, under a count of 2M), and about 0.95 x BM_HandDecodePoints (a
+//     loop into a fresh array, not zero-filled first);
 //   BM_DecodePointsChunked/65536 <= 1.2 x BM_DecodePoints;
 //   BM_EncodePoints <= 1.2 x BM_EncodeInts (the same values as 2M int32).
 // Both sides cycle through the same placements of their input (see
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <span>
 #include <variant>
 #include <vector>
@@ -95,6 +97,27 @@ void BM_DecodeInts(benchmark::State& state) {
   decode<std::vector<std::int32_t>>(state, intInputs());
 }
 void BM_DecodePoints(benchmark::State& state) { decode<std::vector<Point>>(state, pointInputs()); }
+
+void BM_HandDecodePoints(benchmark::State& state) {
+  const std::vector<serial::Bytes>& inputs = pointInputs();
+  std::size_t k = 0;
+  for (auto _ : state) {
+    const std::byte* p = inputs[k++ % kPlacements].data();
+    std::uint64_t count;
+    std::memcpy(&count, p, 8);
+    const auto n = static_cast<std::size_t>(__builtin_bswap64(count));
+    std::unique_ptr<Point[]> out = std::make_unique_for_overwrite<Point[]>(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      std::uint32_t xy[2];
+      std::memcpy(xy, p + 8 + 8 * i, 8);
+      out[i] = {static_cast<std::int32_t>(__builtin_bswap32(xy[0])),
+                static_cast<std::int32_t>(__builtin_bswap32(xy[1]))};
+    }
+    benchmark::DoNotOptimize(out.get());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(inputs[0].size()));
+}
 
 void BM_DecodePointsChunked(benchmark::State& state) {
   using V = std::vector<Point>;
@@ -201,6 +224,7 @@ void BM_EncodeSamples(benchmark::State& state) {
 
 BENCHMARK(BM_DecodeInts);
 BENCHMARK(BM_DecodePoints);
+BENCHMARK(BM_HandDecodePoints);
 BENCHMARK(BM_DecodePointsChunked)->Arg(64 << 10);
 BENCHMARK(BM_EncodeInts);
 BENCHMARK(BM_EncodePoints);
