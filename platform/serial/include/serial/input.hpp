@@ -183,6 +183,7 @@ class Input {
     if (pos_ == end_) return {};
     return window_.slice(static_cast<std::size_t>(pos_ - window_.data()), available());
   }
+  // rest() with chunks queued: the window's rest and theirs, joined.
   Bytes joinedRest();
 
   [[noreturn]] static void failTooFewBytes();

@@ -168,6 +168,13 @@ class FixedProductReader : public ProductReader<Access, Rs...> {
         [&](auto i) { return std::get<i>(this->readers_).decode(p + offsets[i]); });
   }
   std::optional<value_type> tryRead(Input& in) const { return tryReadFixed(*this, in); }
+  // One unit, as tryRead reads it, rather than component by component.
+  bool tryReadInto(Input& in, value_type& out) const {
+    if (in.available() < fixedSize) return false;
+    out = decode(in.cursor());
+    in.advance(fixedSize);
+    return true;
+  }
   Task<value_type> read(Input& in) const {
     co_await in.demandInput(fixedSize);
     value_type value = decode(in.cursor());
