@@ -161,6 +161,12 @@ struct Generic<T> {
   static constexpr const detail::AggregateField<T, I>& field(const T& x) noexcept {
     return std::get<I>(detail::tieFields<count>(x));
   }
+  // The field itself, for operations that fill a record in place (const
+  // where the field is declared const).
+  template <std::size_t I>
+  static constexpr decltype(auto) field(T& x) noexcept {
+    return std::get<I>(detail::tieFields<count>(x));
+  }
 
   // T whose field I is make(std::integral_constant<std::size_t, I>{}).
   template <class Make>

@@ -7,8 +7,9 @@
 // such unit. What they need is small: a count in the allocation itself, a
 // typed handle to one shared value (Shared<T>), a handle that keeps any owner
 // alive with its type forgotten (Keeper), and blocks of bytes with their
-// count in front (ByteBlock). Counting is atomic, so that copies may live and
-// die in different threads.
+// count in front (ByteBlock). Copies may live and die in different threads:
+// the count is atomic once the process has started a second thread, and a
+// plain integer before, as libstdc++'s std::shared_ptr counts.
 #pragma once
 
 #include <concepts>
@@ -166,10 +167,12 @@ struct ByteBlock {
   std::byte* bytes = nullptr;
 
   // A new block of `size` uninitialised bytes aligned to `alignment`, a
-  // power of two, in one allocation with its count.
+  // power of two, in one allocation with its count. Throws std::bad_alloc
+  // when the block and its header exceed the address space.
   static ByteBlock allocate(std::size_t size,
                             std::size_t alignment = __STDCPP_DEFAULT_NEW_ALIGNMENT__) {
     const std::size_t offset = (sizeof(detail::BytesHeader) + alignment - 1) & ~(alignment - 1);
+    if (size > static_cast<std::size_t>(-1) - offset) throw std::bad_alloc();
     void* memory = alignment > __STDCPP_DEFAULT_NEW_ALIGNMENT__
                        ? ::operator new (offset + size, std::align_val_t{alignment})
                        : ::operator new(offset + size);

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include <serial/builder.hpp>
+#include <serial/failure.hpp>
 #include <serial/input.hpp>
 #include <serial/reader.hpp>
 #include <serial/serialize.hpp>
@@ -31,22 +32,35 @@ class ArrayReader {
 
  public:
   using value_type = std::array<Element, N>;
+  static constexpr std::size_t minSize = N * minSizeOf<R>;
 
   explicit ArrayReader(R element) : element_(std::move(element)) {}
 
   std::optional<value_type> tryRead(Input& in) const requires FastReader<R> {
     Slots slots;
-    for (auto& slot : slots) {
-      std::optional<Element> x = element_.tryRead(in);
-      if (!x) return std::nullopt;
-      slot = std::move(*x);
+    std::size_t i = 0;
+    try {
+      for (; i < N; ++i) {
+        std::optional<Element> x = element_.tryRead(in);
+        if (!x) return std::nullopt;
+        slots[i] = std::move(*x);
+      }
+    } catch (ReadFailure& failure) {
+      failure.addOuterIndex(i);
+      throw;
     }
     return finish(slots);
   }
 
   Task<value_type> read(Input& in) const {
     Slots slots;
-    for (auto& slot : slots) slot = co_await serial::read(in, element_);
+    std::size_t i = 0;
+    try {
+      for (; i < N; ++i) slots[i] = co_await serial::read(in, element_);
+    } catch (ReadFailure& failure) {
+      failure.addOuterIndex(i);
+      throw;
+    }
     co_return finish(slots);
   }
 

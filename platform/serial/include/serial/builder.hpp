@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -49,11 +50,26 @@ class Builder {
   // in one piece with what little the open chunk holds: a builder that has
   // written nothing starts with a buffer of exactly `n` bytes, and one whose
   // current buffer lacks the room moves a short open chunk (a header just
-  // written, say) into a new buffer with room for both. Otherwise it does
-  // nothing.
+  // written, say) into a new buffer with room for both. Otherwise, and
+  // while a slot is held (see hold), it does nothing.
   void expect(std::size_t n) {
-    if (available() < n) carryOpenChunk(n);
+    if (available() < n && held_ == 0) carryOpenChunk(n);
   }
+
+  // Writes `n` bytes now whose value is known only once more has been
+  // written (a length of what follows, say) and returns where they lie, to
+  // be filled in before the matching release(). Until then no written byte
+  // moves. Slots nest.
+  std::byte* hold(std::size_t n) {
+    std::byte* slot = reserve(n);
+    advance(n);
+    ++held_;
+    return slot;
+  }
+  void release() noexcept { --held_; }
+
+  // The bytes written so far.
+  std::uint64_t size() const noexcept { return closedBytes_ + (used_ - start_); }
 
   // Copies `bytes`, filling the current buffer and continuing in new ones.
   void putBytes(std::span<const std::byte> bytes);
@@ -80,6 +96,8 @@ class Builder {
   void carryOpenChunk(std::size_t n);
 
   std::vector<Bytes> chunks_;
+  std::uint64_t closedBytes_ = 0;  // in chunks_
+  std::size_t held_ = 0;
   retain::ByteBlock buffer_;
   std::size_t capacity_ = 0;
   std::size_t start_ = 0;  // first byte of the open chunk

@@ -35,8 +35,9 @@ template <Reader R, class Next>
 Result<typename R::value_type> runGetFrom(R r, Next& next) {
   using T = typename R::value_type;
   Result<T> result = runGetPartial(std::move(r), next());
-  while (auto* partial = std::get_if<Partial<T>>(&result)) {
-    result = std::move(*partial).feed(next());
+  if (auto* partial = std::get_if<Partial<T>>(&result)) {
+    result = std::move(*partial).feedFrom(
+        ChunkSource{&next, [](void* source) -> Bytes { return (*static_cast<Next*>(source))(); }});
   }
   return result;
 }

@@ -14,15 +14,22 @@
 // hold it; a record that holds itself (through a vector, say) needs a codec
 // written by hand.
 //
+// A failure inside a field says where it stood (Fail::path): the outermost
+// record's type, then the fields and the indices of the arrays down to it,
+// "Route.legs[3].to" or "Sample[5].tags[2]". Fields are named as declared
+// where the compiler tells (see generics/names.hpp), else by position.
+//
 // This header brings in the generics layer, which no other codec needs.
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <utility>
 
 #include <generics/generic.hpp>
+#include <generics/names.hpp>
 #include <serial/detail/product.hpp>
 #include <serial/detail/record_rejection.hpp>
 #include <serial/detail/record_shape.hpp>
@@ -48,6 +55,15 @@ struct AggregateAccess {
   static T construct(const Make& make) {
     return generics::Generic<T>::construct(make);
   }
+  template <std::size_t I>
+  static decltype(auto) component(T& x) noexcept {
+    return generics::Generic<T>::template field<I>(x);
+  }
+  static std::string_view recordName() { return generics::typeName<T>(); }
+  template <std::size_t I>
+  static std::string_view fieldName() {
+    return generics::fieldName<T, I>();
+  }
 };
 
 // The fields of a type with a hand-written representation: written from
@@ -66,6 +82,11 @@ struct RepresentationAccess {
   template <class Make>
   static T construct(const Make& make) {
     return generics::Generic<T>::to(Shape::template build<0>(make));
+  }
+  static std::string_view recordName() { return generics::typeName<T>(); }
+  template <std::size_t I>
+  static std::string_view fieldName() {
+    return generics::fieldName<T, I>();
   }
 };
 

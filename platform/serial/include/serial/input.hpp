@@ -38,9 +38,17 @@ class Input {
   static constexpr std::uint64_t kNoCountLimit = std::numeric_limits<std::uint64_t>::max();
 
   explicit Input(Bytes first) { setWindow(std::move(first)); }
+  // All of `whole`, read on its own inside a read of `outer` (a record's
+  // own bytes): nothing more comes, and outer's count limit holds. Offsets
+  // count from whole's first byte.
+  Input(Bytes whole, const Input& outer) {
+    setWindow(std::move(whole));
+    more_ = false;
+    countLimit_ = outer.countLimit_;
+  }
   Input(const Input&) = delete;
   Input& operator=(const Input&) = delete;
-  ~Input();
+  ~Input() = default;
 
   // Unread bytes in the window.
   std::size_t available() const noexcept { return static_cast<std::size_t>(end_ - pos_); }
@@ -127,6 +135,7 @@ class Input {
   static constexpr std::size_t kMaxSmallChunks = 64;
   static constexpr std::size_t kMinCopyBlock = 4096;
   static constexpr std::size_t kMaxCopyBlock = std::size_t{1} << 20;
+  static constexpr std::size_t kFirstQueueCapacity = 8;
 
   // Makes `chunk` the window; it starts where the cursor stands now.
   void setWindow(Bytes chunk) {
@@ -167,8 +176,15 @@ class Input {
   // go on.
   void resume(Bytes chunk);
 
-  // The unread input: the rest of the window and every queued chunk.
-  Bytes rest();
+  // The unread input: the rest of the window and every queued chunk. A
+  // read from one chunk leaves just the window's rest, cut from it here.
+  Bytes rest() {
+    if (head_ != queued_.size()) return joinedRest();
+    if (pos_ == end_) return {};
+    return window_.slice(static_cast<std::size_t>(pos_ - window_.data()), available());
+  }
+  // rest() with chunks queued: the window's rest and theirs, joined.
+  Bytes joinedRest();
 
   [[noreturn]] static void failTooFewBytes();
   [[noreturn]] void failCountLimit(std::int64_t count) const;

@@ -3,6 +3,7 @@
 // with "Failed reading: optional: invalid tag N".
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -24,6 +25,7 @@ template <Reader R>
 class OptionalReader {
  public:
   using value_type = std::optional<typename R::value_type>;
+  static constexpr std::size_t minSize = 1;
 
   explicit OptionalReader(R inner) : inner_(std::move(inner)) {}
 
@@ -38,6 +40,26 @@ class OptionalReader {
     auto x = inner_.tryRead(in);
     if (!x) return std::nullopt;
     return std::optional<value_type>(std::in_place, std::in_place, std::move(*x));
+  }
+
+  bool tryReadInto(Input& in, value_type& out) const requires FastReader<R> {
+    if (in.available() < 1) return false;
+    const auto tag = std::to_integer<unsigned>(*in.cursor());
+    if (tag > 1) return false;
+    in.advance(1);
+    if (tag == 0) {
+      out.reset();
+      return true;
+    }
+    if constexpr (std::default_initializable<typename R::value_type>) {
+      if (!out) out.emplace();
+      return serial::tryReadInto(inner_, in, *out);
+    } else {
+      auto x = inner_.tryRead(in);
+      if (!x) return false;
+      out.emplace(std::move(*x));
+      return true;
+    }
   }
 
   Task<value_type> read(Input& in) const {

@@ -1,16 +1,23 @@
 // serial reader actions: the Reader concept, awaiting a reader inside a
 // coroutine, `label`, `withCountLimit` and `getBytes`.
 //
-// A reader action is a small value with up to three facets:
+// A reader action is a small value with these facets:
 //   - `read(in)`, required: a Task that reads one value, waiting for input
 //     as needed;
 //   - `tryRead(in)`, optional: reads the value from the current window alone
 //     or returns nothing (the caller then rewinds and falls back to `read`);
 //     it lets a read that has its bytes at hand run without a coroutine;
+//   - `tryReadInto(in, out)`, optional beside tryRead: the same read, into an
+//     existing value that it replaces, returning whether it read one (out is
+//     then left valid but unspecified). Lets containers and records fill
+//     their elements and fields where they lie instead of moving them in;
 //   - `fixedSize` with `decode(p)`, optional: the value always takes exactly
 //     fixedSize >= 1 bytes, decoded from p without failing; the only failure
 //     is missing input, reported as `demandInput` reports it. Lets arrays
-//     decode runs of such values in one loop.
+//     decode runs of such values in one loop;
+//   - `minSize`, optional: no value takes fewer bytes. Once the window holds
+//     count * minSize bytes, an array may reserve its count at once: the
+//     input in hand bounds it.
 #pragma once
 
 #include <concepts>
@@ -51,6 +58,39 @@ concept FixedWidthReader = FastReader<R> && std::default_initializable<typename 
   { R::fixedSize } -> std::convertible_to<std::size_t>;
   { r.decode(p) } -> std::same_as<typename R::value_type>;
 } &&(R::fixedSize >= 1);
+
+// A fast reader that reads into an existing value itself.
+template <class R>
+concept ReadsInto = FastReader<R> && requires(const R& r, Input& in, typename R::value_type& out) {
+  { r.tryReadInto(in, out) } -> std::same_as<bool>;
+};
+
+// The fewest bytes a value of `r` takes: its minSize, its fixedSize, or 0.
+template <class R>
+inline constexpr std::size_t minSizeOf = [] {
+  if constexpr (requires { R::minSize; }) {
+    return std::size_t{R::minSize};
+  } else if constexpr (FixedWidthReader<R>) {
+    return std::size_t{R::fixedSize};
+  } else {
+    return std::size_t{0};
+  }
+}();
+
+// Reads a value of `r` from the window into `out`, replacing it: through
+// r.tryReadInto where r has one, else by moving tryRead's value in. Returns
+// whether it read one; the caller rewinds when not.
+template <FastReader R>
+bool tryReadInto(const R& r, Input& in, typename R::value_type& out) {
+  if constexpr (ReadsInto<R>) {
+    return r.tryReadInto(in, out);
+  } else {
+    std::optional<typename R::value_type> value = r.tryRead(in);
+    if (!value) return false;
+    out = std::move(*value);
+    return true;
+  }
+}
 
 // Tries `r` on the current window; on failure the window is left as it was.
 template <FastReader R>
@@ -102,11 +142,19 @@ template <Reader R>
 class Labelled {
  public:
   using value_type = typename R::value_type;
+  static constexpr std::size_t minSize = minSizeOf<R>;
 
   Labelled(std::string name, R inner) : name_(std::move(name)), inner_(std::move(inner)) {}
 
+  // A read from the window can fail too (a check on values it has read), and
+  // must carry the label as the read that waited for its input would.
   std::optional<value_type> tryRead(Input& in) const requires FastReader<R> {
-    return inner_.tryRead(in);
+    try {
+      return inner_.tryRead(in);
+    } catch (ReadFailure& failure) {
+      failure.addOuterContext(name_);
+      throw;
+    }
   }
 
   Task<value_type> read(Input& in) const {
@@ -142,6 +190,7 @@ template <Reader R>
 class CountLimited {
  public:
   using value_type = typename R::value_type;
+  static constexpr std::size_t minSize = minSizeOf<R>;
 
   CountLimited(std::uint64_t limit, R inner) : limit_(limit), inner_(std::move(inner)) {}
 

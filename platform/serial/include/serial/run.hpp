@@ -31,20 +31,23 @@ struct Done {
   Bytes rest;
 };
 
-// A failed read: the message, the context labels (outermost first) and the
-// offset in the whole input at which the failing step stood.
+// A failed read: the message, the context labels (outermost first), the
+// offset in the whole input at which the failing step stood and, when it
+// stood in a record's field, where that lies in the value read
+// ("Sample[5].tags[2]", see ReadFailure::path).
 struct Fail {
   std::string message;
   std::vector<std::string> context;
   std::uint64_t offset = 0;
+  std::string path = {};
 
   // The same failure: message and context. Where it was found is a fact of
-  // the input, compared on its own.
+  // the input, compared on its own, as its path is.
   friend bool operator==(const Fail& a, const Fail& b) {
     return a.message == b.message && a.context == b.context;
   }
-  // Prints "message [outer, inner] at byte N"; without context labels,
-  // "message at byte N".
+  // Prints "message [outer, inner] in PATH at byte N", leaving out the
+  // context labels and the path where there are none.
   friend std::ostream& operator<<(std::ostream& os, const Fail& f);
 };
 
@@ -98,6 +101,13 @@ class MachineOwner {
   void (*destroy_)(void*);
 };
 
+// Where the chunks of a read that waits come from: next(state) gives the
+// next one, an empty chunk ending the input.
+struct ChunkSource {
+  void* state;
+  Bytes (*next)(void*);
+};
+
 }  // namespace detail
 
 // A running read and its input. Owned by one Partial at a time.
@@ -128,10 +138,14 @@ class Machine {
     return m.settle(std::move(owner));
   }
 
-  // Feeds `chunk` to the machine `self` owns and goes on with its read.
-  static Result<T> feed(detail::MachineOwner self, Bytes chunk) {
+  // Feeds the machine `self` owns the next chunk of `source` and goes on
+  // with its read; with `untilSettled`, chunk after chunk until the read has
+  // ended, without an outcome made for each.
+  static Result<T> feed(detail::MachineOwner self, detail::ChunkSource source, bool untilSettled) {
     Machine& m = *static_cast<Machine*>(self.get());
-    m.input_.resume(std::move(chunk));
+    do {
+      m.input_.resume(source.next(source.state));
+    } while (untilSettled && !m.task_.handle().done());
     return m.settle(std::move(self));
   }
 
@@ -157,17 +171,28 @@ template <class T>
 class Partial {
  public:
   // Resumes the read with `chunk`; an empty chunk ends the input.
-  Result<T> feed(Bytes chunk) && { return resume_(std::move(state_), std::move(chunk)); }
+  Result<T> feed(Bytes chunk) && {
+    const detail::ChunkSource once{&chunk,
+                                   [](void* c) { return std::move(*static_cast<Bytes*>(c)); }};
+    return resume_(std::move(state_), once, false);
+  }
+  // For the drivers: resumes the read with the chunks of `source` until it
+  // is Done or Fail.
+  Result<T> feedFrom(detail::ChunkSource source) && {
+    return resume_(std::move(state_), source, true);
+  }
 
  private:
   template <class U, class R>
   friend class Machine;
 
-  Partial(detail::MachineOwner state, Result<T> (*resume)(detail::MachineOwner, Bytes)) noexcept
+  using Resume = Result<T> (*)(detail::MachineOwner, detail::ChunkSource, bool);
+
+  Partial(detail::MachineOwner state, Resume resume) noexcept
       : state_(std::move(state)), resume_(resume) {}
 
   detail::MachineOwner state_;
-  Result<T> (*resume_)(detail::MachineOwner, Bytes);
+  Resume resume_;
 };
 
 // Runs reader `r` on `first`, the first chunk of the input.
@@ -179,9 +204,10 @@ Result<typename R::value_type> runGetPartial(R r, Bytes first) {
 // Runs reader `r` on the whole input: never Partial.
 template <Reader R>
 Result<typename R::value_type> runGet(R r, Bytes input) {
+  // One result, returned as it is: no move of it on the way out.
   auto result = runGetPartial(std::move(r), std::move(input));
   if (auto* partial = std::get_if<Partial<typename R::value_type>>(&result)) {
-    return std::move(*partial).feed(Bytes());
+    result = std::move(*partial).feed(Bytes());
   }
   return result;
 }

@@ -160,6 +160,7 @@ struct BigEndianReader {
 
 struct BoolReader {
   using value_type = bool;
+  static constexpr std::size_t minSize = 1;
 
   std::optional<bool> tryRead(Input& in) const noexcept {
     if (in.available() < 1) return std::nullopt;
@@ -184,6 +185,8 @@ struct PairReader {
   decltype(SerializeImpl<A>::get()) first;
   decltype(SerializeImpl<B>::get()) second;
 
+  static constexpr std::size_t minSize = minSizeOf<decltype(first)> + minSizeOf<decltype(second)>;
+
   std::optional<value_type> tryRead(Input& in) const requires FastReader<decltype(first)> &&
       FastReader<decltype(second)> {
     std::optional<A> a = first.tryRead(in);
@@ -191,6 +194,10 @@ struct PairReader {
     std::optional<B> b = second.tryRead(in);
     if (!b) return std::nullopt;
     return value_type(std::move(*a), std::move(*b));
+  }
+  bool tryReadInto(Input& in, value_type& out) const requires FastReader<decltype(first)> &&
+      FastReader<decltype(second)> {
+    return serial::tryReadInto(first, in, out.first) && serial::tryReadInto(second, in, out.second);
   }
   Task<value_type> read(Input& in) const {
     A a = co_await serial::read(in, first);

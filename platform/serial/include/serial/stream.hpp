@@ -61,8 +61,10 @@ class StreamChunks {
 }  // namespace detail
 
 // Runs reader `r` over the bytes of `in`, read `chunkSize` bytes at a time
-// (each read waits until it has them or the stream ends), and ends the input
-// at the end of the stream: Done or Fail, never Partial. Reading stops once
+// (each read waits until it has them or the stream ends; a chunk's memory
+// grows with the bytes that arrive, so a chunkSize up to SIZE_MAX reads the
+// whole stream as one chunk), and ends the input at the end of the stream:
+// Done or Fail, never Partial. Reading stops once
 // the value is complete: Done's rest holds the bytes taken from the stream
 // past the value, and the stream stands after them. Throws
 // std::ios_base::failure when the stream has failed before the read (a file

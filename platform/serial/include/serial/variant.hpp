@@ -30,6 +30,7 @@ class VariantReader {
 
  public:
   using value_type = V;
+  static constexpr std::size_t minSize = 1;
 
   explicit VariantReader(Rs... readers) : readers_(std::move(readers)...) {}
 

@@ -3,7 +3,7 @@
 // A block of slots, each empty (uninitialised) until written; an immutable
 // array is a view (first slot, length) into a shared block. The elements lie
 // side by side as plain A objects: a block built in place
-// (basicUnsafeGenerate) holds every element from the start, and only one
+// (basicUnsafeGenerateRuns) holds every element from the start, and only one
 // allocated empty (basicUnsafeNew) keeps a flag per slot of whether it has
 // been written, so a complete block costs nothing per element to read.
 #pragma once
@@ -14,6 +14,7 @@
 #include <new>
 #include <optional>
 #include <span>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -39,17 +40,32 @@ class Slots {
     slots->written_.assign(n, false);
     return slots;
   }
-  // n slots holding f(0), ..., f(n - 1), called in index order; none is
-  // left behind when f throws.
-  template <class F>
-  static retain::Shared<Slots> generated(std::size_t n, F& f) {
+  // n slots holding the elements of consecutive runs: runs(write) calls
+  // write(count, at) for runs that add up to n, element i of a run being
+  // at(i), each run constructed in one loop; none is left behind when an
+  // element throws.
+  template <class Runs>
+  static retain::Shared<Slots> generatedInRuns(std::size_t n, Runs& runs) {
     auto slots = retain::Shared<Slots>::make(n);
     A* const data = slots->data_;
-    // Counted in a local, kept in a register, and told the block only if f
-    // throws.
     std::size_t built = 0;
     try {
-      for (; built < n; ++built) ::new (static_cast<void*>(data + built)) A(f(built));
+      runs([&](std::size_t count, auto at) {
+        A* const run = data + built;
+        if constexpr (std::is_nothrow_constructible_v<A, decltype(at(count))>&& noexcept(
+                          at(count))) {
+          for (std::size_t i = 0; i < count; ++i) ::new (static_cast<void*>(run + i)) A(at(i));
+        } else {
+          std::size_t i = 0;
+          try {
+            for (; i < count; ++i) ::new (static_cast<void*>(run + i)) A(at(i));
+          } catch (...) {
+            built += i;
+            throw;
+          }
+        }
+        built += count;
+      });
     } catch (...) {
       slots->built_ = built;
       throw;
@@ -117,11 +133,13 @@ class MVector {
     A* const first = slots->data();
     return MVector(std::move(slots), first, n);
   }
-  // n slots holding f(0), ..., f(n - 1), called in index order. Each slot is
-  // constructed once, holding its element: no pass sets the placeholders.
-  template <std::invocable<std::size_t> F>
-  static MVector basicUnsafeGenerate(std::size_t n, F f) {
-    auto slots = detail::Slots<A>::generated(n, f);
+  // n slots holding the elements of consecutive runs: runs(write) calls
+  // write(count, at) for runs that add up to n, element i of a run being
+  // at(i). Each slot is constructed once, holding its element: no pass sets
+  // the placeholders, and each run is built in one loop of its own.
+  template <class Runs>
+  static MVector basicUnsafeGenerateRuns(std::size_t n, Runs runs) {
+    auto slots = detail::Slots<A>::generatedInRuns(n, runs);
     A* const first = slots->data();
     return MVector(std::move(slots), first, n);
   }

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -58,19 +59,37 @@ void checkLength(std::size_t n) {
   if constexpr (requires { M::checkLength(n); }) M::checkLength(n);
 }
 
-// An array of kind V of n elements, element i being f(i), with f called in
-// index order. A kind that can construct its elements in place says so with
-// Mutable::basicUnsafeGenerate; any other is allocated, then written.
-template <GenericVector V, std::invocable<std::size_t> F>
-V generate(std::size_t n, F f) {
+// An array of kind V of n elements given in consecutive runs: runs(write)
+// calls write(count, at) for runs that add up to n, element i of a run being
+// at(i). A kind that builds runs in place says so with
+// Mutable::basicUnsafeGenerateRuns; any other is allocated, then each run
+// written in one loop.
+template <GenericVector V, class Runs>
+V generateRuns(std::size_t n, Runs runs) {
   using M = typename V::Mutable;
-  if constexpr (requires { M::basicUnsafeGenerate(n, f); }) {
-    return V::basicUnsafeFreeze(M::basicUnsafeGenerate(n, std::move(f)));
+  if constexpr (requires { M::basicUnsafeGenerateRuns(n, runs); }) {
+    return V::basicUnsafeFreeze(M::basicUnsafeGenerateRuns(n, std::move(runs)));
   } else {
     auto m = M::basicUnsafeNew(n);
-    for (std::size_t i = 0; i < n; ++i) m.basicUnsafeWrite(i, f(i));
+    std::size_t j = 0;
+    runs([&](std::size_t count, auto at) {
+      // The run's own view, a local that the elements' bytes cannot alias,
+      // keeps its fields in registers across the stores.
+      auto run = m.basicUnsafeSlice(j, count);
+      for (std::size_t i = 0; i < count; ++i) run.basicUnsafeWrite(i, at(i));
+      j += count;
+    });
     return V::basicUnsafeFreeze(std::move(m));
   }
+}
+
+// An array of kind V of n elements, element i being f(i), with f called in
+// index order: one run.
+template <GenericVector V, std::invocable<std::size_t> F>
+V generate(std::size_t n, F f) {
+  return generateRuns<V>(n, [&f, n](auto write) {
+    write(n, [&f](std::size_t i) -> std::invoke_result_t<F&, std::size_t> { return f(i); });
+  });
 }
 
 // An array of kind V holding the elements of `range`, in order.

@@ -25,6 +25,7 @@ template <class Conversion, Reader R>
 class ConvertedReader {
  public:
   using value_type = typename Conversion::Value;
+  static constexpr std::size_t minSize = minSizeOf<R>;
 
   explicit ConvertedReader(R inner) : inner_(std::move(inner)) {}
 
