@@ -15,6 +15,8 @@
 #include <iosfwd>
 #include <mutex>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -22,6 +24,7 @@
 #include <tallyline/detail/console_tick.hpp>
 #include <tallyline/detail/draw_target.hpp>
 #include <tallyline/detail/handle_lock.hpp>
+#include <tallyline/detail/handle_message.hpp>
 #include <tallyline/detail/handle_throttle.hpp>
 #include <tallyline/detail/shared_ref.hpp>
 #include <tallyline/detail/system_seam.hpp>
@@ -107,6 +110,7 @@ class ProgressBar {
     // escape or the stream throws; the status is unchanged then. Kept out of
     // line so that an update which does not draw stays a short function.
     [[gnu::noinline]] void draw(const Progress<S>& progress, const Timing& timing, bool finishing) {
+      const detail::DrawnMessage drawn(message);
       std::visit([&](auto& to) { to.draw(style, progress, timing, finishing); }, target);
       status.drawn(isComplete(progress) || finishing);
     }
@@ -124,6 +128,10 @@ class ProgressBar {
     // Used by draws only.
     const Style<S> style;
     detail::DrawTarget<S> target;  // guarded by the state's lock
+    // Set by setMessage, guarded by the state's lock; `spareMessage` keeps
+    // the previous one while a draw may still fail.
+    std::string message;
+    std::string spareMessage;
   };
 
   explicit ProgressBar(detail::SharedRef<Shared> shared) : shared_(std::move(shared)) {}
@@ -193,6 +201,31 @@ struct ProgressBarAccess {
     if (draws) {
       state.stRenderTime = now;
     }
+  }
+
+  // Replaces the bar's message; draws it at once if the line is live and
+  // the refresh delay has passed, as an update would, never for
+  // completeness alone (the line shows the progress already).
+  template <class S>
+  static void setMessage(const ProgressBar<S>& bar, std::string_view text) {
+    auto& shared = *bar.shared_;
+    const Timestamp now = shared.system.now();
+    std::lock_guard lock(shared.state.lock_);
+    shared.status.raiseTickFailure();
+    State<S>& state = shared.state.state_;
+    if (!shared.status.live() || !shared.throttle.isDue(state.stRenderTime, now)) {
+      shared.message.assign(text);
+      return;
+    }
+    shared.spareMessage.assign(text);
+    std::swap(shared.message, shared.spareMessage);
+    try {
+      shared.draw(state.stProgress, Timing{shared.startTime, now}, false);
+    } catch (...) {
+      std::swap(shared.message, shared.spareMessage);
+      throw;
+    }
+    state.stRenderTime = now;
   }
 
   template <class S>

@@ -253,9 +253,11 @@ class DrawStatus {
   // so that finishing has nothing left to do.
   bool finished() const noexcept { return ended_ && !pending_; }
 
+  // Whether the last draw left the line open for redraws.
+  bool live() const noexcept { return !ended_; }
   // Whether a console's tick may draw the bar: its line is live, and no tick
   // failed on it.
-  bool ticks() const noexcept { return !ended_ && !tickStopped_; }
+  bool ticks() const noexcept { return live() && !tickStopped_; }
   // A tick's draw failed: the bar ticks no more, and its next call from the
   // application raises the failure.
   void failTick(std::exception_ptr failure) noexcept {
