@@ -128,7 +128,11 @@ void ConsoleCore::redraw(std::optional<std::string_view> above, std::optional<Te
   const std::int64_t up = rows_.above(size);
   const std::size_t shows = fitting(size);
   const bool summary = shows < live_.size() && size && size->rows >= 2;
-  if (!above && up == 0 && shows == 0 && !summary) return;  // nothing on screen, nothing to show
+  if (!above && up == 0 && shows == 0 && !summary) {
+    current_ = true;  // nothing on screen, nothing to show
+    return;
+  }
+  current_ = false;
 
   out_.clear();
   if (wrapUnknown_) out_ += kWrapOn;
@@ -162,6 +166,7 @@ void ConsoleCore::redraw(std::optional<std::string_view> above, std::optional<Te
   // Written: now this is what the screen shows.
   rows_.commit(size);
   shownBars_ = shows;
+  current_ = true;
 }
 
 void ConsoleCore::drawInRegion(BarId bar, std::string_view line, RegionLine state,
@@ -175,6 +180,9 @@ void ConsoleCore::drawInRegion(BarId bar, std::string_view line, RegionLine stat
   const bool present = found != live_.end();
 
   if (state == RegionLine::kLive && present) {
+    // The screen shows this line already, at this size: a tick that finds
+    // nothing changed writes nothing.
+    if (current_ && size == rows_.drawnFor() && found->line == line) return;
     spare_.assign(line);
     std::swap(spare_, found->line);
     // A bar summed up in the last line that stays there changes nothing on
@@ -247,6 +255,7 @@ void ConsoleCore::release(BarId bar) noexcept {
 void ConsoleCore::suspend(void (*call)(void*), void* context) {
   std::lock_guard lock(mutex_);
   if (inPlace_) {
+    current_ = false;
     // Up over the live rows, each erased, and back to the top of them.
     const std::int64_t up = rows_.above(size());
     out_.clear();

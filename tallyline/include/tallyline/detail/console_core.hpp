@@ -122,8 +122,10 @@ class TALLYLINE_EXPORT ConsoleCore : public Shareable {
   RegionRows rows_;          // what the screen shows of the region
   std::size_t shownBars_ = 0;
   bool wrapUnknown_ = false;  // a write failed, perhaps with automatic wrap off
-  std::string out_;           // reused for every write
-  std::string spare_;         // a line's previous text while a draw may still fail
+  // The last redraw completed: the screen shows live_ as rows_ records it.
+  bool current_ = true;
+  std::string out_;    // reused for every write
+  std::string spare_;  // a line's previous text while a draw may still fail
   BarId nextBar_ = 0;
 };
 
