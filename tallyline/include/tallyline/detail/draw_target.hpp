@@ -6,6 +6,7 @@
 // public interface.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <exception>
@@ -21,6 +22,7 @@
 #include <tallyline/detail/handle_output.hpp>
 #include <tallyline/detail/shared_ref.hpp>
 #include <tallyline/detail/system_seam.hpp>
+#include <tallyline/detail/utf8.hpp>
 #include <tallyline/records.hpp>
 #include <tallyline/render.hpp>
 #include <tallyline/style.hpp>
@@ -112,14 +114,24 @@ class PlainLineSchedule {
 };
 
 // A console bar on a stream that is no terminal: whole lines, each ended by
-// "\n", no escapes, the style's own width, on the plain-line schedule.
+// "\n", no escapes, the style's own width, on the plain-line schedule. A
+// line whose labels leave its bar fewer than kPlainBarCells cells grows to
+// keep them (fewer where the style's width has no room for them without
+// labels: a spinner's has none), since no terminal bounds it.
 template <class S>
 class PlainTarget {
  public:
+  static constexpr std::int64_t kPlainBarCells = 10;
+
   static Style<S> resolve(Style<S> style) { return withoutEscapes(std::move(style)); }
 
-  PlainTarget(const Style<S>& /*style*/, SharedRef<ConsoleCore> core)
-      : core_(std::move(core)), schedule_(core_->plainInterval()) {}
+  PlainTarget(const Style<S>& style, SharedRef<ConsoleCore> core)
+      : core_(std::move(core)), schedule_(core_->plainInterval()), width_(widthOf(style)) {
+    const auto delimiters = static_cast<std::int64_t>(codePointCount(style.styleOpen) +
+                                                      codePointCount(style.styleClose));
+    keep_ = std::clamp(width_ - delimiters, std::int64_t{0}, kPlainBarCells);
+    if (keep_ > 0) sized_.emplace(style);
+  }
   PlainTarget(const PlainTarget&) = delete;
   PlainTarget& operator=(const PlainTarget&) = delete;
 
@@ -129,8 +141,7 @@ class PlainTarget {
     if (endedOnce_.repeats(progress, ends)) return;
     const Timestamp now = timing.timingLastUpdate;
     if (ends || schedule_.admits(now)) {
-      buffer_.clear();
-      renderProgressBarInto(buffer_, style, progress, timing, "\n");
+      renderKeepingBar(style, progress, timing);
       core_->writePlain(buffer_);
       schedule_.record(now);
     }
@@ -138,10 +149,38 @@ class PlainTarget {
   }
 
  private:
+  static std::int64_t widthOf(const Style<S>& style) noexcept {
+    return std::visit([](auto width) { return width.n; }, style.styleWidth);
+  }
+
+  // Renders the line into buffer_, "\n" ended. Rendered at width 0, a line
+  // is only what it needs besides its bar (no escapes here take columns), so
+  // that gives the width that keeps the bar's cells.
+  void renderKeepingBar(const Style<S>& style, const Progress<S>& progress, const Timing& timing) {
+    const auto renderAt = [&](const Style<S>& at, std::string_view ending) {
+      buffer_.clear();
+      renderProgressBarInto(buffer_, at, progress, timing, ending);
+    };
+    if (!sized_) {
+      renderAt(style, "\n");
+      return;
+    }
+    sized_->styleWidth = ConstantWidth{0};
+    renderAt(*sized_, {});
+    const auto needs = static_cast<std::int64_t>(codePointCount(buffer_));
+    sized_->styleWidth = ConstantWidth{std::max(width_, needs + keep_)};
+    renderAt(*sized_, "\n");
+  }
+
   SharedRef<ConsoleCore> core_;
   PlainLineSchedule schedule_;
   EndedOnce endedOnce_;
   std::string buffer_;
+  const std::int64_t width_;  // the style's own
+  std::int64_t keep_ = 0;     // the bar's cells a line keeps
+  // The style, rendered at the width that keeps the bar's cells; the labels
+  // of one copy only, so that a smoothed one sees every render.
+  std::optional<Style<S>> sized_;
 };
 
 // A console bar on a terminal: a line in the console's live region, and
