@@ -19,3 +19,4 @@
 #include <tallyline/spinner.hpp>
 #include <tallyline/style.hpp>
 #include <tallyline/track.hpp>
+#include <tallyline/tracked_range.hpp>
