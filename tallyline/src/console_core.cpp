@@ -174,15 +174,13 @@ void ConsoleCore::drawInRegion(BarId bar, std::string_view line, RegionLine stat
   std::lock_guard lock(mutex_);
   // Room for a new entry first, so that putting one back cannot fail.
   live_.reserve(live_.size() + 1);
-  const auto found = std::find_if(live_.begin(), live_.end(),
-                                  [bar](const Entry& entry) { return entry.bar == bar; });
+  const auto found = entryOf(bar);
   const auto index = static_cast<std::size_t>(found - live_.begin());
   const bool present = found != live_.end();
 
   if (state == RegionLine::kLive && present) {
-    // The screen shows this line already, at this size: a tick that finds
-    // nothing changed writes nothing.
-    if (current_ && size == rows_.drawnFor() && found->line == line) return;
+    // Nothing changed on screen: a tick that finds so writes nothing.
+    if (showsAlready(*found, line, size)) return;
     spare_.assign(line);
     std::swap(spare_, found->line);
     // A bar summed up in the last line that stays there changes nothing on
@@ -223,6 +221,22 @@ void ConsoleCore::drawInRegion(BarId bar, std::string_view line, RegionLine stat
   }
 }
 
+std::vector<ConsoleCore::Entry>::iterator ConsoleCore::entryOf(BarId bar) {
+  return std::find_if(live_.begin(), live_.end(),
+                      [bar](const Entry& entry) { return entry.bar == bar; });
+}
+
+bool ConsoleCore::showsAlready(const Entry& entry, std::string_view line,
+                               std::optional<TerminalSize> size) const {
+  return current_ && size == rows_.drawnFor() && entry.line == line;
+}
+
+bool ConsoleCore::shows(BarId bar, std::string_view line, std::optional<TerminalSize> size) {
+  std::lock_guard lock(mutex_);
+  const auto found = entryOf(bar);
+  return found != live_.end() && showsAlready(*found, line, size);
+}
+
 void ConsoleCore::writePlain(std::string_view line) {
   std::lock_guard lock(mutex_);
   writeAndFlush(stream_, line);
@@ -241,8 +255,7 @@ void ConsoleCore::println(std::string_view text) {
 
 void ConsoleCore::release(BarId bar) noexcept {
   std::lock_guard lock(mutex_);
-  const auto found = std::find_if(live_.begin(), live_.end(),
-                                  [bar](const Entry& entry) { return entry.bar == bar; });
+  const auto found = entryOf(bar);
   if (found == live_.end()) return;
   const Entry entry = std::move(*found);
   live_.erase(found);

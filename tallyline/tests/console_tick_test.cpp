@@ -148,16 +148,19 @@ TEST_F(ConsoleTickTest, ATickThatFindsNoLineChangedWritesNothing) {
   tickAt(1s);
   tickAt(2s);
   EXPECT_EQ(take(), "");
-  incAt(system, bars[1], 3s, 0);  // nor does an update that changes no line
+  incAt(system, bars[1], 2500ms, 0);  // nor does an update that changes no line
   EXPECT_EQ(take(), "");
 
-  // The same lines on a resized terminal are drawn again, for its new rows.
+  // The same lines on a resized terminal are drawn again, for its new rows,
+  // once the idle tick asks the size again: within a second.
   system.sizeOfStream = detail::TerminalSize{50, 24};
-  tickAt(4s);
+  tickAt(2900ms);
+  EXPECT_EQ(take(), "");
+  tickAt(3100ms);
   std::string rows;
   for (int i = 0; i < 3; ++i) rows += "\r\x1b[K" + line(still, i) + "\n";
   EXPECT_NE(take().find(rows), std::string::npos);
-  tickAt(5s);
+  tickAt(3500ms);
   EXPECT_EQ(take(), "");
 }
 

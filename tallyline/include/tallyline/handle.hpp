@@ -105,14 +105,16 @@ class ProgressBar {
           style(std::move(s)),
           target(kind, style, std::forward<On>(on)...) {}
 
-    // Draws `progress` at `timing` through the target; `finishing` ends the
-    // line even when the progress is incomplete. Throws what a label, an
-    // escape or the stream throws; the status is unchanged then. Kept out of
-    // line so that an update which does not draw stays a short function.
-    [[gnu::noinline]] void draw(const Progress<S>& progress, const Timing& timing, bool finishing) {
+    // Draws `progress` at `timing` through the target, with the bar's
+    // message; finishing ends the line even when the progress is
+    // incomplete. Throws what a label, an escape or the stream throws; the
+    // status is unchanged then. Kept out of line so that an update which
+    // does not draw stays a short function.
+    [[gnu::noinline]] void draw(const Progress<S>& progress, const Timing& timing,
+                                detail::DrawCall call) {
       const detail::DrawnMessage drawn(message);
-      std::visit([&](auto& to) { to.draw(style, progress, timing, finishing); }, target);
-      status.drawn(isComplete(progress) || finishing);
+      std::visit([&](auto& to) { to.draw(style, progress, timing, call); }, target);
+      status.drawn(isComplete(progress) || call == detail::DrawCall::kFinish);
     }
 
     void tick() noexcept override;
@@ -155,7 +157,7 @@ struct ProgressBarAccess {
                                         refreshDelay, start, stream, system, kind,
                                         std::forward<On>(on)...));
     // Nobody else sees the bar yet: no lock.
-    shared->draw(shared->state.state_.stProgress, Timing{start, start}, false);
+    shared->draw(shared->state.state_.stProgress, Timing{start, start}, DrawCall::kUpdate);
     if (ticker != nullptr) ticker->add(shared.owner());
     return ProgressBar<S>(std::move(shared));
   }
@@ -170,7 +172,7 @@ struct ProgressBarAccess {
       State<S>& state = shared.state.state_;
       if (!shared.status.ticks() || !shared.throttle.isDue(state.stRenderTime, now)) return;
       try {
-        shared.draw(state.stProgress, Timing{shared.startTime, now}, false);
+        shared.draw(state.stProgress, Timing{shared.startTime, now}, DrawCall::kTick);
       } catch (...) {
         shared.status.failTick(std::current_exception());
         return;
@@ -192,7 +194,7 @@ struct ProgressBarAccess {
     Progress<S> next = std::invoke(f, std::as_const(state.stProgress));
     const bool draws = shared.throttle.isDue(state.stRenderTime, now) || isComplete(next);
     if (draws) {
-      shared.draw(next, Timing{shared.startTime, now}, false);
+      shared.draw(next, Timing{shared.startTime, now}, DrawCall::kUpdate);
     } else {
       shared.status.stored();
     }
@@ -220,7 +222,7 @@ struct ProgressBarAccess {
     shared.spareMessage.assign(text);
     std::swap(shared.message, shared.spareMessage);
     try {
-      shared.draw(state.stProgress, Timing{shared.startTime, now}, false);
+      shared.draw(state.stProgress, Timing{shared.startTime, now}, DrawCall::kUpdate);
     } catch (...) {
       std::swap(shared.message, shared.spareMessage);
       throw;
@@ -236,7 +238,7 @@ struct ProgressBarAccess {
     shared.status.raiseTickFailure();
     if (shared.status.finished()) return;
     State<S>& state = shared.state.state_;
-    shared.draw(state.stProgress, Timing{shared.startTime, now}, true);
+    shared.draw(state.stProgress, Timing{shared.startTime, now}, DrawCall::kFinish);
     state.stRenderTime = now;
   }
 };

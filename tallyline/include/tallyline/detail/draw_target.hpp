@@ -29,6 +29,10 @@
 
 namespace tallyline::detail {
 
+// What asks for a draw: an update (setMessage too), a console's tick, or
+// finishing, which ends the line even when the progress is incomplete.
+enum class DrawCall { kUpdate, kTick, kFinish };
+
 // "\r" keeps the cursor on the line so the next render overwrites it; a
 // complete progress ends the line as the style says, and finishing ends an
 // incomplete one with a newline.
@@ -56,10 +60,11 @@ class StreamTarget {
   StreamTarget& operator=(const StreamTarget&) = delete;
 
   void draw(const Style<S>& style, const Progress<S>& progress, const Timing& timing,
-            bool finishing) {
+            DrawCall call) {
     buffer_.clear();
-    renderProgressBarInto(buffer_, style, progress, timing,
-                          lineEnding(style.styleOnComplete, isComplete(progress), finishing));
+    renderProgressBarInto(
+        buffer_, style, progress, timing,
+        lineEnding(style.styleOnComplete, isComplete(progress), call == DrawCall::kFinish));
     writeAndFlush(stream_, buffer_);
   }
 
@@ -136,8 +141,8 @@ class PlainTarget {
   PlainTarget& operator=(const PlainTarget&) = delete;
 
   void draw(const Style<S>& style, const Progress<S>& progress, const Timing& timing,
-            bool finishing) {
-    const bool ends = isComplete(progress) || finishing;
+            DrawCall call) {
+    const bool ends = isComplete(progress) || call == DrawCall::kFinish;
     if (endedOnce_.repeats(progress, ends)) return;
     const Timestamp now = timing.timingLastUpdate;
     if (ends || schedule_.admits(now)) {
@@ -210,17 +215,29 @@ class LiveTarget {
   ~LiveTarget() { core_->release(bar_); }
 
   void draw(const Style<S>& style, const Progress<S>& progress, const Timing& timing,
-            bool finishing) {
+            DrawCall call) {
     const bool complete = isComplete(progress);
-    const bool ends = complete || finishing;
+    const bool ends = complete || call == DrawCall::kFinish;
     if (endedOnce_.repeats(progress, ends)) return;
-    const std::optional<TerminalSize> size = core_->size();
-    renderFitted(style, progress, timing, size);
+    const Timestamp now = timing.timingLastUpdate;
+    // Asking the size is a system call, most of what an idle tick would
+    // cost: a tick first renders at the size asked last, and where that
+    // is the line on screen it writes nothing and asks nothing, so a resize
+    // shows to an idle console within kIdleSizeCheck. Any line written is
+    // measured at the size now.
+    if (call == DrawCall::kTick && !ends && sizeAskedAt_ && now >= *sizeAskedAt_ &&
+        now - *sizeAskedAt_ < kIdleSizeCheck) {
+      renderFitted(style, progress, timing, size_);
+      if (core_->shows(bar_, buffer_, size_)) return;
+    }
+    size_ = core_->size();
+    sizeAskedAt_ = now;
+    renderFitted(style, progress, timing, size_);
     const RegionLine state = !ends ? RegionLine::kLive
                              : complete && style.styleOnComplete == OnComplete::Clear
                                  ? RegionLine::kErased
                                  : RegionLine::kKept;
-    core_->drawInRegion(bar_, buffer_, state, size);
+    core_->drawInRegion(bar_, buffer_, state, size_);
     endedOnce_.note(progress, ends);
   }
 
@@ -261,10 +278,15 @@ class LiveTarget {
     }
   }
 
+  static constexpr std::chrono::seconds kIdleSizeCheck{1};
+
   SharedRef<ConsoleCore> core_;
   ConsoleCore::BarId bar_;
   EndedOnce endedOnce_;
   std::string buffer_;
+  // The terminal's size as last asked, and when.
+  std::optional<TerminalSize> size_;
+  std::optional<Timestamp> sizeAskedAt_;
   // A TerminalWidth bar's style, rendered `extra_` columns narrower than
   // the terminal.
   std::optional<Style<S>> following_;
