@@ -19,6 +19,11 @@ DrawnMessage::~DrawnMessage() { drawn = previous_; }
 
 std::string_view DrawnMessage::current() noexcept { return drawn; }
 
+MessageSlot& spareMessageSlot() noexcept {
+  static thread_local MessageSlot spare;
+  return spare;
+}
+
 void appendRepairedMessage(TextSink& out, std::string_view text) {
   // ASCII, as most messages are, needs no repair and no copy.
   if (std::all_of(text.begin(), text.end(),

@@ -112,7 +112,7 @@ class ProgressBar {
     // does not draw stays a short function.
     [[gnu::noinline]] void draw(const Progress<S>& progress, const Timing& timing,
                                 detail::DrawCall call) {
-      const detail::DrawnMessage drawn(message);
+      const detail::DrawnMessage drawn(message.view());
       std::visit([&](auto& to) { to.draw(style, progress, timing, call); }, target);
       status.drawn(isComplete(progress) || call == detail::DrawCall::kFinish);
     }
@@ -126,14 +126,11 @@ class ProgressBar {
     std::ostream& handle;
     // Written by every update.
     alignas(64) LockedState<S> state;
-    detail::DrawStatus status;  // guarded by the state's lock
+    detail::DrawStatus status;    // guarded by the state's lock
+    detail::MessageSlot message;  // guarded by the state's lock; set by setMessage
     // Used by draws only.
     const Style<S> style;
     detail::DrawTarget<S> target;  // guarded by the state's lock
-    // Set by setMessage, guarded by the state's lock; `spareMessage` keeps
-    // the previous one while a draw may still fail.
-    std::string message;
-    std::string spareMessage;
   };
 
   explicit ProgressBar(detail::SharedRef<Shared> shared) : shared_(std::move(shared)) {}
@@ -211,20 +208,18 @@ struct ProgressBarAccess {
   template <class S>
   static void setMessage(const ProgressBar<S>& bar, std::string_view text) {
     auto& shared = *bar.shared_;
+    MessageSlot& spare = spareMessageSlot();
+    spare.assign(text);  // outside the lock: it copies the text
     const Timestamp now = shared.system.now();
     std::lock_guard lock(shared.state.lock_);
     shared.status.raiseTickFailure();
+    swap(shared.message, spare);
     State<S>& state = shared.state.state_;
-    if (!shared.status.live() || !shared.throttle.isDue(state.stRenderTime, now)) {
-      shared.message.assign(text);
-      return;
-    }
-    shared.spareMessage.assign(text);
-    std::swap(shared.message, shared.spareMessage);
+    if (!shared.status.live() || !shared.throttle.isDue(state.stRenderTime, now)) return;
     try {
       shared.draw(state.stProgress, Timing{shared.startTime, now}, DrawCall::kUpdate);
     } catch (...) {
-      std::swap(shared.message, shared.spareMessage);
+      swap(shared.message, spare);
       throw;
     }
     state.stRenderTime = now;
