@@ -15,7 +15,6 @@
 #include <iosfwd>
 #include <mutex>
 #include <stdexcept>
-#include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
