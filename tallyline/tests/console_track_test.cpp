@@ -1,6 +1,6 @@
 // Tracked ranges: one step per element the loop goes past, the bar finished
 // when the loop ends however it ends, sized ranges with their total and
-// others as spinners, on a console and as a bar of its own.
+// others as spinners, on a console and through one of its own.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -101,7 +101,9 @@ TEST_F(ConsoleTrackTest, ARangeWithoutASizeIsASpinner) {
   EXPECT_EQ(tracked.bar().pbStateMv().read().stProgress.progressDone, 3);
 }
 
-TEST(Track, ABarOfItsOwnCountsOnStandardError) {
+// Standard error into a string, as into a log file: no terminal, so the
+// console that track makes writes plain lines, never "\r" redraws.
+TEST(Track, WithoutAConsoleItCountsThroughOneOnStandardError) {
   std::ostringstream err;
   std::streambuf* const original = std::cerr.rdbuf(err.rdbuf());
   Style<> style = defStyle;
@@ -110,11 +112,11 @@ TEST(Track, ABarOfItsOwnCountsOnStandardError) {
   for (const int item : track(std::vector<int>{0, 1, 2, 3, 4}, style, 0)) seen += item >= 0;
   std::cerr.rdbuf(original);
   EXPECT_EQ(seen, 5);
-  // Rate 0: the first line and the complete one; finishing adds nothing.
+  // The first line and the complete one; finishing adds nothing.
   const auto line = [&](std::int64_t done) {
     return renderProgressBar(style, Progress<>{done, 5, {}}, Timing{});
   };
-  EXPECT_EQ(err.str(), line(0) + "\r" + line(5) + "\n");
+  EXPECT_EQ(err.str(), line(0) + "\n" + line(5) + "\n");
 }
 
 }  // namespace

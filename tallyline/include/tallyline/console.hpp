@@ -28,7 +28,7 @@
 #include <tallyline/handle.hpp>
 #include <tallyline/records.hpp>
 #include <tallyline/style.hpp>
-#include <tallyline/track.hpp>
+#include <tallyline/tracked_range.hpp>
 
 namespace tallyline {
 

@@ -15,6 +15,7 @@
 #include <iosfwd>
 #include <mutex>
 #include <stdexcept>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -22,6 +23,7 @@
 #include <tallyline/detail/console_tick.hpp>
 #include <tallyline/detail/draw_target.hpp>
 #include <tallyline/detail/handle_lock.hpp>
+#include <tallyline/detail/handle_message.hpp>
 #include <tallyline/detail/handle_throttle.hpp>
 #include <tallyline/detail/shared_ref.hpp>
 #include <tallyline/detail/system_seam.hpp>
@@ -102,13 +104,16 @@ class ProgressBar {
           style(std::move(s)),
           target(kind, style, std::forward<On>(on)...) {}
 
-    // Draws `progress` at `timing` through the target; `finishing` ends the
-    // line even when the progress is incomplete. Throws what a label, an
-    // escape or the stream throws; the status is unchanged then. Kept out of
-    // line so that an update which does not draw stays a short function.
-    [[gnu::noinline]] void draw(const Progress<S>& progress, const Timing& timing, bool finishing) {
-      std::visit([&](auto& to) { to.draw(style, progress, timing, finishing); }, target);
-      status.drawn(isComplete(progress) || finishing);
+    // Draws `progress` at `timing` through the target, with the bar's
+    // message; finishing ends the line even when the progress is
+    // incomplete. Throws what a label, an escape or the stream throws; the
+    // status is unchanged then. Kept out of line so that an update which
+    // does not draw stays a short function.
+    [[gnu::noinline]] void draw(const Progress<S>& progress, const Timing& timing,
+                                detail::DrawCall call) {
+      const detail::DrawnMessage drawn(message.view());
+      std::visit([&](auto& to) { to.draw(style, progress, timing, call); }, target);
+      status.drawn(isComplete(progress) || call == detail::DrawCall::kFinish);
     }
 
     void tick() noexcept override;
@@ -120,7 +125,8 @@ class ProgressBar {
     std::ostream& handle;
     // Written by every update.
     alignas(64) LockedState<S> state;
-    detail::DrawStatus status;  // guarded by the state's lock
+    detail::DrawStatus status;    // guarded by the state's lock
+    detail::MessageSlot message;  // guarded by the state's lock; set by setMessage
     // Used by draws only.
     const Style<S> style;
     detail::DrawTarget<S> target;  // guarded by the state's lock
@@ -147,7 +153,7 @@ struct ProgressBarAccess {
                                         refreshDelay, start, stream, system, kind,
                                         std::forward<On>(on)...));
     // Nobody else sees the bar yet: no lock.
-    shared->draw(shared->state.state_.stProgress, Timing{start, start}, false);
+    shared->draw(shared->state.state_.stProgress, Timing{start, start}, DrawCall::kUpdate);
     if (ticker != nullptr) ticker->add(shared.owner());
     return ProgressBar<S>(std::move(shared));
   }
@@ -162,7 +168,7 @@ struct ProgressBarAccess {
       State<S>& state = shared.state.state_;
       if (!shared.status.ticks() || !shared.throttle.isDue(state.stRenderTime, now)) return;
       try {
-        shared.draw(state.stProgress, Timing{shared.startTime, now}, false);
+        shared.draw(state.stProgress, Timing{shared.startTime, now}, DrawCall::kTick);
       } catch (...) {
         shared.status.failTick(std::current_exception());
         return;
@@ -184,7 +190,7 @@ struct ProgressBarAccess {
     Progress<S> next = std::invoke(f, std::as_const(state.stProgress));
     const bool draws = shared.throttle.isDue(state.stRenderTime, now) || isComplete(next);
     if (draws) {
-      shared.draw(next, Timing{shared.startTime, now}, false);
+      shared.draw(next, Timing{shared.startTime, now}, DrawCall::kUpdate);
     } else {
       shared.status.stored();
     }
@@ -195,6 +201,29 @@ struct ProgressBarAccess {
     }
   }
 
+  // Replaces the bar's message; draws it at once if the line is live and
+  // the refresh delay has passed, as an update would, never for
+  // completeness alone (the line shows the progress already).
+  template <class S>
+  static void setMessage(const ProgressBar<S>& bar, std::string_view text) {
+    auto& shared = *bar.shared_;
+    MessageSlot& spare = spareMessageSlot();
+    spare.assign(text);  // outside the lock: it copies the text
+    const Timestamp now = shared.system.now();
+    std::lock_guard lock(shared.state.lock_);
+    shared.status.raiseTickFailure();
+    swap(shared.message, spare);
+    State<S>& state = shared.state.state_;
+    if (!shared.status.live() || !shared.throttle.isDue(state.stRenderTime, now)) return;
+    try {
+      shared.draw(state.stProgress, Timing{shared.startTime, now}, DrawCall::kUpdate);
+    } catch (...) {
+      swap(shared.message, spare);
+      throw;
+    }
+    state.stRenderTime = now;
+  }
+
   template <class S>
   static void finish(const ProgressBar<S>& bar) {
     auto& shared = *bar.shared_;
@@ -203,7 +232,7 @@ struct ProgressBarAccess {
     shared.status.raiseTickFailure();
     if (shared.status.finished()) return;
     State<S>& state = shared.state.state_;
-    shared.draw(state.stProgress, Timing{shared.startTime, now}, true);
+    shared.draw(state.stProgress, Timing{shared.startTime, now}, DrawCall::kFinish);
     state.stRenderTime = now;
   }
 };

@@ -80,6 +80,10 @@ class TALLYLINE_EXPORT ConsoleCore : public Shareable {
   void drawInRegion(BarId bar, std::string_view line, RegionLine state,
                     std::optional<TerminalSize> size);
 
+  // Whether the screen shows `line` as the bar's live line now, drawn for
+  // `size`: drawing it again would write nothing.
+  bool shows(BarId bar, std::string_view line, std::optional<TerminalSize> size);
+
   // Writes one finished plain line, its newline included.
   void writePlain(std::string_view line);
 
@@ -102,6 +106,11 @@ class TALLYLINE_EXPORT ConsoleCore : public Shareable {
     std::string line;
   };
 
+  // The bar's live line, or live_.end().
+  std::vector<Entry>::iterator entryOf(BarId bar);
+  // Whether the screen shows `line` as this entry's now, drawn for `size`.
+  bool showsAlready(const Entry& entry, std::string_view line,
+                    std::optional<TerminalSize> size) const;
   // How many of the live lines show, for a terminal of `size`.
   std::size_t fitting(std::optional<TerminalSize> size) const;
   // Writes, as one draw: `above` (lines of text that stay), then the live
@@ -122,8 +131,10 @@ class TALLYLINE_EXPORT ConsoleCore : public Shareable {
   RegionRows rows_;          // what the screen shows of the region
   std::size_t shownBars_ = 0;
   bool wrapUnknown_ = false;  // a write failed, perhaps with automatic wrap off
-  std::string out_;           // reused for every write
-  std::string spare_;         // a line's previous text while a draw may still fail
+  // The last redraw completed: the screen shows live_ as rows_ records it.
+  bool current_ = true;
+  std::string out_;    // reused for every write
+  std::string spare_;  // a line's previous text while a draw may still fail
   BarId nextBar_ = 0;
 };
 
