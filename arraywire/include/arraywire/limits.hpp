@@ -15,7 +15,9 @@
 
 namespace arraywire {
 
-// The most elements an array read accepts when its elements read no input.
+/// The most elements an array read accepts when its elements read no input: a larger count fails
+/// with "Failed reading: genericGetVector: N elements that read no input exceed the maximum of
+/// 1048576".
 inline constexpr std::uint64_t kMaxCountWithoutInput = std::uint64_t{1} << 20;
 
 }  // namespace arraywire
