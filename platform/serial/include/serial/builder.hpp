@@ -1,10 +1,9 @@
 // serial/builder.hpp: Builder, the chunked output byte builder.
 //
-// Writes go into output buffers of a fixed capacity (or of the size a writer
-// announces with `expect`); the builder's result is the list of chunks
-// written so far, or one contiguous block of them. A long
-// byte run that the caller already holds is inserted as a chunk of its own
-// that shares the caller's memory instead of being copied.
+// Writes go into output buffers of a fixed capacity (more for a unit that needs more, or the size
+// a writer announces with `expect`); the builder's result is the list of chunks written so far,
+// or one contiguous block of them. A long byte run that the caller already holds is inserted as a
+// chunk of its own that shares the caller's memory instead of being copied.
 #pragma once
 
 #include <cstddef>
