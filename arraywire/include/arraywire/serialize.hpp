@@ -148,8 +148,8 @@ void genericPutVectorWith(serial::Builder& out, F&& putElement, std::span<T, Ext
 }
 
 /// Writes `v`: the count, then each element through its own Serialize. Elements of a fixed-width
-/// codec are encoded in runs that fill each output buffer, the array kept in one piece where it
-/// fits one buffer.
+/// codec are encoded in runs that fill each output buffer, the whole array announced first
+/// (Builder::expect) so that it stays in one piece where the builder can.
 template <vec::GenericVector V>
 requires serial::Serialize<typename V::value_type>
 void genericPutVector(serial::Builder& out, const V& v) {

@@ -56,9 +56,10 @@ concept GenericVector = std::copyable<V> && GenericMVector<typename V::Mutable> 
   { V::basicUnsafeFreeze(std::move(m)) } -> std::same_as<V>;
 };
 
-/// Throws the size error that `M::basicUnsafeNew(n)` would throw (std::length_error for the kinds
-/// here), without allocating: lets a reader refuse a count before it allocates for it. A kind with
-/// a size check offers it as `M::checkLength`; any other passes every n.
+/// Throws the size error that `M::basicUnsafeNew(n)` would throw, without allocating: lets a reader
+/// refuse a count before it allocates for it. A kind with a size check offers it as
+/// `M::checkLength` (std::length_error from the storable and primitive kinds, and the unboxed ones
+/// over them); any other passes every n.
 template <class M>
 void checkLength(std::size_t n) {
   if constexpr (requires { M::checkLength(n); }) M::checkLength(n);
