@@ -6,10 +6,10 @@
 // are written as arrays are: an 8-byte big-endian count, then the entries
 // in the container's own order (a map's entry is its key, then its value,
 // as a pair). Reads keep the arrays' guarantees: nothing is allocated from
-// the count before the entries' bytes are there, count limits hold, and the
-// container is built once all its entries are read. A map or set whose
-// entries repeat a key fails the read with "Failed reading: map: entry J
-// repeats a key" (set: "set: ..."); the multi containers keep every entry.
+// the count before the entries' bytes are there, and count limits hold. A
+// map or set whose entries repeat a key fails the read, once every entry has
+// been read, with "Failed reading: map: entry J repeats a key" (set: "set:
+// ..."); the multi containers keep every entry.
 #pragma once
 
 #include <arraywire/requires_cxx20.hpp>

@@ -1,14 +1,13 @@
-// Internal to arraywire: how a decoded array of each container kind is made,
-// once all its elements are known.
+// arraywire/detail/assembly.hpp: how a decoded array of each container kind is made, once all its
+// elements are known.
+// Internal: not part of the public interface.
 //
-// Assembly<C>::empty() makes the empty array; Assembly<C>::generate(n, f) makes a C of n elements,
-// element j being f(j), f called in index order, with one allocation of the final size.
-// Assembly<C>::checkLength(n) raises the size error that allocating n
-// elements would raise, without allocating. Containers of single bytes may
-// also append runs of input bytes as they lie (appendBytes). Containers that
-// can take their elements one by one as they are read, with no array of the
-// final size to allocate first, offer Assembly<C>::Filling (see
-// SequenceAssembly).
+// Assembly<C>::empty() makes the empty array; Assembly<C>::generate(n, f) makes a C of n
+// elements, element j being f(j), f called in index order, with one allocation of the final size.
+// Assembly<C>::checkLength(n) raises the size error that allocating n elements would raise,
+// without allocating. Containers of single bytes may also append runs of input bytes as they lie
+// (appendBytes). Containers that can take their elements one by one as they are read, with no
+// array of the final size to allocate first, offer Assembly<C>::Filling (see SequenceAssembly).
 #pragma once
 
 #include <concepts>

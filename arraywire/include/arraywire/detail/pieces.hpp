@@ -1,6 +1,6 @@
-// Internal to arraywire: decoding fixed-width elements from the input's
-// buffered pieces where they lie, across piece boundaries, without joining
-// the pieces first, as runs of whole elements per piece.
+// arraywire/detail/pieces.hpp: fixed-width elements decoded from the input's buffered pieces where
+// they lie, as runs of whole elements per piece, without joining the pieces first.
+// Internal: not part of the public interface.
 #pragma once
 
 #include <array>

@@ -1,5 +1,6 @@
-// Internal to arraywire: the reader action behind genericGetVector and the
-// standard containers' codecs.
+// arraywire/detail/vector_reader.hpp: the reader action behind genericGetVector and the standard
+// containers' codecs.
+// Internal: not part of the public interface.
 //
 // Nothing is allocated from the count alone. Elements of a fixed width are
 // decoded straight into the final array once all their bytes have been

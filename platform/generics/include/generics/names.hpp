@@ -152,7 +152,8 @@ std::array<std::string, Generic<T>::fieldCount> fieldNames() {
 
 }  // namespace detail
 
-// T's name without its namespaces.
+/// T's name without its namespaces, as the compiler spells it ("Sample", "Box<app::Item>"),
+/// worked out on the first call.
 template <class T>
 std::string_view typeName() {
   static const std::string name(
@@ -160,7 +161,9 @@ std::string_view typeName() {
   return name;
 }
 
-// The name of field I of T: declared or positional, as above.
+/// The name of field I of T: the declared name of a derived aggregate's field where the compiler
+/// can tell it (GCC, and Clang 14 for default-constructible records), else the field's position
+/// ("0", "1", ...), as for a field of a hand-written representation.
 template <class T, std::size_t I>
 std::string_view fieldName() {
   if constexpr (FieldWise<T>) {

@@ -1,7 +1,8 @@
-// serial: std::array<T, N>, written as its N elements in order, each
-// through T's codec, with no count: N is part of the type, so nothing is
-// read to learn it. An array of N >= 1 fixed-width elements has a
-// fixed-width codec itself.
+// serial/array.hpp: the codec of std::array<T, N>: its N elements in order, each through T's
+// codec, with no count.
+//
+// N is part of the type, so nothing is read to learn it. An array of N >= 1 fixed-width elements
+// has a fixed-width codec itself.
 #pragma once
 
 #include <array>
@@ -133,6 +134,8 @@ struct FixedArrayCodec : ArrayCodec<T, N> {
 
 }  // namespace detail
 
+/// std::array<T, N>: its N elements in order, with no count; fixed-width for fixed-width T and
+/// N >= 1.
 template <Serialize T, std::size_t N>
 struct SerializeImpl<std::array<T, N>>
     : std::conditional_t<(N >= 1) && FixedWidthSerialize<T>, detail::FixedArrayCodec<T, N>,

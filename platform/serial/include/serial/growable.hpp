@@ -1,25 +1,7 @@
-// serial::Growable: a record's codec that lets the record gain fields at its
-// end, chosen in one line:
+// serial/growable.hpp: Growable, a record's codec that lets the record gain fields at its end, in
+// one line.
 //
 //   template <> struct serial::SerializeImpl<Sample> : serial::Growable<Sample> {};
-//
-// The bytes are the length of the fields' bytes (8 bytes, signed,
-// big-endian, as an array's count), then the fields as serial::Fields writes
-// them. A reader takes from those bytes the fields it knows, in order: a
-// program that appended fields reads what it wrote before, its new fields
-// keeping the values of a value-initialised record (default member
-// initialisers apply), and an older program reads what the newer one
-// writes, skipping the bytes of the fields it does not know. The fields
-// already there keep their order and their types; only new fields at the
-// end may come.
-//
-// A negative length fails the read with "Failed reading: growable: negative
-// length N"; a field that the length cuts fails as the end of the input
-// does, "too few bytes" under "demandInput", at the byte where it ran out.
-// The record's bytes are read as one block, joined when they span chunks.
-// For aggregates that can be value-initialised and whose fields are not
-// const; any other record is rejected when the program is built, with an
-// error starting "serial:".
 #pragma once
 
 #include <cstddef>
@@ -198,13 +180,27 @@ auto rejectGrowable() {
 
 }  // namespace detail
 
-// A record's codec whose record may gain fields at its end. For a record it
-// cannot derive, the build fails saying why.
+/// A record's codec whose record may gain fields at its end: `SerializeImpl<T>` derives from
+/// `Growable<T>`. The bytes are the length of the fields' bytes (8 bytes, signed, big-endian, as
+/// an array's count), then the fields as serial::Fields writes them. A reader takes from those
+/// bytes the fields it knows, in order: a program that appended fields reads what it wrote
+/// before, its new fields keeping the values of a value-initialised record (default member
+/// initialisers apply), and an older program reads what the newer one writes, skipping the bytes
+/// of the fields it does not know. The fields already there keep their order and their types; only
+/// new fields at the end may come.
+///
+/// A negative length fails the read with "Failed reading: growable: negative length N"; a field
+/// that the length cuts fails as the end of the input does, "too few bytes" under "demandInput",
+/// at the byte where it ran out. The record's bytes are read as one block, joined when they span
+/// chunks. For aggregates that can be value-initialised and whose fields are not const; any other
+/// record is rejected when the program is built, with an error starting "serial:".
 template <class T>
 struct Growable {
+  /// Fails the build, saying why T cannot have this codec.
   using Rejected = decltype(detail::rejectGrowable<T>());
 };
 
+/// The codec of a record Growable can derive: `put` and `get`.
 template <detail::GrowableRecord T>
 struct Growable<T> : detail::GrowableCodec<T> {};
 

@@ -1,6 +1,7 @@
-// serial: std::optional<T>, written as one tag byte, 0 for empty or 1 for a
-// value, then the value through T's codec. Any other tag fails the read
-// with "Failed reading: optional: invalid tag N".
+// serial/optional.hpp: the codec of std::optional<T>: one tag byte, 0 for empty or 1 for a value,
+// then the value through T's codec.
+//
+// Any other tag fails the read with "Failed reading: optional: invalid tag N".
 #pragma once
 
 #include <concepts>
@@ -77,6 +78,7 @@ class OptionalReader {
 
 }  // namespace detail
 
+/// std::optional<T>: a tag byte, 0 or 1, then the value where there is one.
 template <Serialize T>
 struct SerializeImpl<std::optional<T>> {
   static void put(Builder& out, const std::optional<T>& x) {

@@ -1,23 +1,11 @@
-// serial::Versioned: a record's codec that also reads the layouts that
-// earlier versions of the program wrote, through upgrades the caller
-// writes:
+// serial/versioned.hpp: Versioned, a record's codec that also reads the layouts that earlier
+// versions of the program wrote, through upgrades the caller writes.
 //
 //   struct SampleV1 { std::string name; double v; };
 //   struct Sample { std::string name; std::optional<double> v; std::int32_t unit; };
 //   Sample upgrade(SampleV1 old) { return {std::move(old.name), old.v, 1}; }
 //   template <> struct serial::SerializeImpl<Sample>
 //       : serial::Versioned<Sample, SampleV1> {};
-//
-// Versioned<T, Older...>: the older layouts are versions 1, 2, ... in order
-// and T is the last, version sizeof...(Older) + 1; each older layout has an
-// upgrade(older) found by argument-dependent lookup that returns the next
-// version, so that a value read as version k goes through every upgrade
-// after it. The bytes are the version (4 bytes, unsigned, big-endian), then
-// the fields of that version's record as serial::Fields writes them; values
-// are always written as T's version. A version the program does not know
-// fails the read with "Failed reading: Sample: unknown version 7 (reads 1 to
-// 3)". T and the older layouts are records serial::Fields derives; the older
-// ones need no codec of their own.
 #pragma once
 
 #include <cstddef>
@@ -177,14 +165,25 @@ auto rejectVersioned() {
 
 }  // namespace detail
 
-// A record's codec that reads the older layouts Older... too. For records
-// it cannot derive, or layouts without their upgrades, the build fails
-// saying why.
+/// A record's codec that reads the older layouts Older... too: `SerializeImpl<T>` derives from
+/// `Versioned<T, Older...>`. The older layouts are versions 1, 2, ... in order and T is the last,
+/// version sizeof...(Older) + 1; each older layout has an upgrade(older) found by
+/// argument-dependent lookup that returns the next version, so that a value read as version k
+/// goes through every upgrade after it. The bytes are the version (4 bytes, unsigned, big-endian),
+/// then the fields of that version's record as serial::Fields writes them; values are always
+/// written as T's version.
+///
+/// A version the program does not know fails the read with "Failed reading: Sample: unknown
+/// version 7 (reads 1 to 3)". T and the older layouts are records serial::Fields derives; the
+/// older ones need no codec of their own. For records it cannot derive, or layouts without their
+/// upgrades, the build fails with an error starting "serial:" that says why.
 template <class T, class... Older>
 struct Versioned {
+  /// Fails the build, saying why T and Older... cannot have this codec.
   using Rejected = decltype(detail::rejectVersioned<T, Older...>());
 };
 
+/// The codec of records Versioned can derive, with the upgrades between them: `put` and `get`.
 template <class T, class... Older>
 requires detail::VersionedRecords<Older..., T>
 struct Versioned<T, Older...> : detail::VersionedCodec<T, Older...> {

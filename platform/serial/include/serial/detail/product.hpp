@@ -1,6 +1,6 @@
-// Internal to serial: the codec of a value made of components written one
-// after the other (a record's fields, a tuple's components), each through
-// its own codec.
+// serial/detail/product.hpp: the codec of a value made of components written one after the other
+// (a record's fields, a tuple's components), each through its own codec.
+// Internal: not part of the public interface.
 //
 // An Access type says how to reach the components of T:
 //   using Value = T;
