@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <forward_list>
 #include <iostream>
+#include <iterator>
 #include <ranges>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <tallyline/progress_bar.hpp>
@@ -49,6 +52,21 @@ class Numbers {
   int limit_;
 };
 static_assert(std::ranges::input_range<Numbers> && !std::ranges::sized_range<Numbers>);
+
+// The range concepts that track is constrained by, and that give a bar its
+// total, say what <ranges> says, which tracked ranges do not include.
+template <class R>
+constexpr bool kAgreesWithRanges = detail::InputRange<R> == std::ranges::input_range<R> &&
+                                   detail::SizedRange<R> == std::ranges::sized_range<R>;
+// Iterators that can be written through only.
+struct OutputOnly {
+  std::ostream_iterator<int> begin() const { return std::ostream_iterator<int>(std::cout); }
+  std::unreachable_sentinel_t end() const { return {}; }
+};
+static_assert(kAgreesWithRanges<std::vector<int>> && kAgreesWithRanges<const std::vector<int>&> &&
+              kAgreesWithRanges<int[3]> && kAgreesWithRanges<std::forward_list<int>> &&
+              kAgreesWithRanges<Numbers> && kAgreesWithRanges<std::string_view> &&
+              kAgreesWithRanges<OutputOnly> && kAgreesWithRanges<int>);
 
 class ConsoleTrackTest : public ::testing::Test {
  protected:
