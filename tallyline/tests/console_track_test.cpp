@@ -56,17 +56,20 @@ static_assert(std::ranges::input_range<Numbers> && !std::ranges::sized_range<Num
 // The range concepts that track is constrained by, and that give a bar its
 // total, say what <ranges> says, which tracked ranges do not include.
 template <class R>
-constexpr bool kAgreesWithRanges = detail::InputRange<R> == std::ranges::input_range<R> &&
-                                   detail::SizedRange<R> == std::ranges::sized_range<R>;
+constexpr bool agreesWithRanges() {
+  const bool input = std::ranges::input_range<R>;
+  const bool sized = std::ranges::sized_range<R>;
+  return detail::InputRange<R> == input && detail::SizedRange<R> == sized;
+}
 // Iterators that can be written through only.
 struct OutputOnly {
   std::ostream_iterator<int> begin() const { return std::ostream_iterator<int>(std::cout); }
   std::unreachable_sentinel_t end() const { return {}; }
 };
-static_assert(kAgreesWithRanges<std::vector<int>> && kAgreesWithRanges<const std::vector<int>&> &&
-              kAgreesWithRanges<int[3]> && kAgreesWithRanges<std::forward_list<int>> &&
-              kAgreesWithRanges<Numbers> && kAgreesWithRanges<std::string_view> &&
-              kAgreesWithRanges<OutputOnly> && kAgreesWithRanges<int>);
+static_assert(agreesWithRanges<std::vector<int>>() && agreesWithRanges<const std::vector<int>&>() &&
+              agreesWithRanges<int[3]>() && agreesWithRanges<std::forward_list<int>>() &&
+              agreesWithRanges<Numbers>() && agreesWithRanges<std::string_view>() &&
+              agreesWithRanges<OutputOnly>() && agreesWithRanges<int>());
 
 class ConsoleTrackTest : public ::testing::Test {
  protected:
