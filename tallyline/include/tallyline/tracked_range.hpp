@@ -1,8 +1,9 @@
-// tallyline/tracked_range.hpp: a range whose iteration moves a bar, as
-// track(range) and console.track(range) make it: one step for every element
-// the loop goes past, and the bar finished when the loop ends, by break or
-// by an exception too. A range with a size gives the bar its total; one
-// without gets kUnknownTotal, a spinner.
+// tallyline/tracked_range.hpp: a range whose iteration moves a bar, as track(range) and
+// console.track(range) make it.
+//
+// The bar takes one step for every element the loop goes past, and is finished when the loop
+// ends, by break or by an exception too. A range with a size gives the bar its total; one without
+// gets kUnknownTotal, a spinner.
 #pragma once
 
 #include <tallyline/requires_cxx20.hpp>
@@ -44,8 +45,8 @@ concept SizedRange = requires(R& r) {
 
 }  // namespace detail
 
-// The range's elements, in order, with a bar that counts them. Made by
-// track; meant for one range-for loop (it finishes its bar when it goes).
+/// The range's elements, in order, with a bar that counts them. Made by track; meant for one
+/// range-for loop (it finishes its bar when it goes).
 template <detail::InputRange R, class S = std::monostate>
 class TrackedRange {
   // The range itself where it was given as a temporary, a pointer to it
@@ -56,23 +57,29 @@ class TrackedRange {
   using Stored = std::conditional_t<kBorrowed, Range*, Range>;
 
  public:
+  /// The end of the loop.
   class Sentinel {
    public:
-    detail::SentinelOf<Range> end;
+    detail::SentinelOf<Range> end;  ///< The range's own end.
   };
 
+  /// An input iterator over the range's elements that moves the bar.
   class Iterator {
    public:
+    /// The range's difference type.
     using difference_type = std::iter_difference_t<detail::IteratorOf<Range>>;
+    /// The range's value type.
     using value_type = std::iter_value_t<detail::IteratorOf<Range>>;
 
+    /// The element, as the range's own iterator gives it.
     decltype(auto) operator*() const { return *at_; }
-    // The element before is done: one more on the bar.
+    /// On to the next element: the one before is done, one more on the bar.
     Iterator& operator++() {
       ++at_;
       incProgress(*bar_, 1);
       return *this;
     }
+    /// As ++it.
     void operator++(int) { ++*this; }
     friend bool operator==(const Iterator& it, const Sentinel& end) { return it.at_ == end.end; }
 
@@ -85,7 +92,8 @@ class TrackedRange {
     const ProgressBar<S>* bar_;
   };
 
-  // `makeBar` makes the bar from the initial progress.
+  /// Tracks `range` on the bar that `makeBar` makes from the initial progress, with the range's
+  /// size as its total where it has one. Meant for track, which passes a console's newProgressBar.
   template <class MakeBar>
   TrackedRange(R&& range, MakeBar&& makeBar)
       : stored_(store(std::forward<R>(range))),
@@ -99,10 +107,12 @@ class TrackedRange {
     }
   }
 
+  /// The first element.
   Iterator begin() { return Iterator(std::ranges::begin(range()), &bar_); }
+  /// The end of the range.
   Sentinel end() { return Sentinel{std::ranges::end(range())}; }
 
-  // The bar that counts the elements.
+  /// The bar that counts the elements.
   const ProgressBar<S>& bar() const noexcept { return bar_; }
 
  private:
