@@ -1,5 +1,6 @@
-// The weak counterpart of a SharedOwner, for the library's own use: the
-// tick refers to its bars without keeping them alive.
+// tallyline/src/shared_owner.hpp: the weak counterpart of a SharedOwner, for the library's own use.
+//
+// The tick refers to its bars without keeping them alive.
 #pragma once
 
 #include <memory>
