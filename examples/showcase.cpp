@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include <tallyline/progress_bar.hpp>
+#include <tallyline/tallyline.hpp>
 
 using namespace std::chrono_literals;
 using namespace tallyline;

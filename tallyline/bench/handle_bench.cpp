@@ -17,7 +17,7 @@
 #include <streambuf>
 #include <string>
 
-#include <tallyline/progress_bar.hpp>
+#include <tallyline/tallyline.hpp>
 
 #include "allocation_count.hpp"
 

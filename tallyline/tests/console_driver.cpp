@@ -48,7 +48,7 @@
 #include <thread>
 #include <vector>
 
-#include <tallyline/progress_bar.hpp>
+#include <tallyline/tallyline.hpp>
 
 namespace {
 

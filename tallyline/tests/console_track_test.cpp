@@ -4,14 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <forward_list>
 #include <iostream>
+#include <iterator>
 #include <ranges>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include <tallyline/progress_bar.hpp>
+#include <tallyline/tallyline.hpp>
 
 #include "handle_fake_system.hpp"
 
@@ -49,6 +52,24 @@ class Numbers {
   int limit_;
 };
 static_assert(std::ranges::input_range<Numbers> && !std::ranges::sized_range<Numbers>);
+
+// The range concepts that track is constrained by, and that give a bar its
+// total, say what <ranges> says, which tracked ranges do not include.
+template <class R>
+constexpr bool agreesWithRanges() {
+  const bool input = std::ranges::input_range<R>;
+  const bool sized = std::ranges::sized_range<R>;
+  return detail::InputRange<R> == input && detail::SizedRange<R> == sized;
+}
+// Iterators that can be written through only.
+struct OutputOnly {
+  std::ostream_iterator<int> begin() const { return std::ostream_iterator<int>(std::cout); }
+  std::unreachable_sentinel_t end() const { return {}; }
+};
+static_assert(agreesWithRanges<std::vector<int>>() && agreesWithRanges<const std::vector<int>&>() &&
+              agreesWithRanges<int[3]>() && agreesWithRanges<std::forward_list<int>>() &&
+              agreesWithRanges<Numbers>() && agreesWithRanges<std::string_view>() &&
+              agreesWithRanges<OutputOnly>() && agreesWithRanges<int>());
 
 class ConsoleTrackTest : public ::testing::Test {
  protected:

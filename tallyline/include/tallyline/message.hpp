@@ -1,9 +1,9 @@
-// tallyline/message.hpp: a text any thread can set on a bar, such as the
-// file being copied, and the label that shows it.
+// tallyline/message.hpp: a text any thread can set on a bar, such as the file being copied, and the
+// label that shows it.
 //
-// setMessage(bar, text) keeps the text with the bar; the message label in
-// its style shows it at the bar's next draw (an update, finishing, a
-// console's tick, or setMessage itself when the refresh delay has passed).
+// setMessage(bar, text) keeps the text with the bar; the message label in its style shows it at the
+// bar's next draw (an update, finishing, a console's tick, or setMessage itself when the refresh
+// delay has passed).
 #pragma once
 
 #include <tallyline/requires_cxx20.hpp>
@@ -39,21 +39,18 @@ struct MessageText {
 
 }  // namespace detail
 
-// The message of the bar being drawn (see setMessage), ill-formed UTF-8
-// replaced by U+FFFD; `whenEmpty` while it has none, and wherever the style
-// is rendered other than by a bar (renderProgressBar, runLabel). For every
-// custom type.
+/// The message of the bar being drawn (see setMessage), ill-formed UTF-8 replaced by U+FFFD;
+/// `whenEmpty` while it has none, and wherever the style is rendered other than by a bar
+/// (renderProgressBar, runLabel). For every custom type.
 inline PolyLabel<detail::MessageText> message(std::string_view whenEmpty = {}) {
   return PolyLabel<detail::MessageText>(detail::MessageText{detail::sanitizeUtf8(whenEmpty)});
 }
 
-// Sets the bar's message, which the message label of its style shows from
-// the bar's next draw on; an empty text clears it. Safe from any thread, and
-// as cheap as an incProgress that does not draw. Draws the line at once
-// when it is live (not ended) and more than pbRefreshDelay seconds have
-// passed since the last render, as an update would. Throws what that draw
-// throws (the message stays as it was then), and a failure of a console's
-// tick on this bar, as updates do.
+/// Sets the bar's message, which the message label of its style shows from the bar's next draw on;
+/// an empty text clears it. Safe from any thread, and as cheap as an incProgress that does not
+/// draw. Draws the line at once when it is live (not ended) and more than pbRefreshDelay seconds
+/// have passed since the last render, as an update would. Throws what that draw throws (the
+/// message stays as it was then), and a failure of a console's tick on this bar, as updates do.
 template <class S>
 void setMessage(const ProgressBar<S>& bar, std::string_view text) {
   detail::ProgressBarAccess::setMessage(bar, text);

@@ -1,8 +1,9 @@
-// tallyline/detail/console_core.hpp: the part of a console that does not
-// depend on the custom type, compiled once into the library: the region of
-// live bar lines at the bottom of a terminal, the lines written above it, and
-// the plain lines written where the stream is no terminal.
+// tallyline/detail/console_core.hpp: the part of a console that does not depend on the custom
+// type, compiled once into the library.
 // Internal: not part of the public interface.
+//
+// It keeps the region of live bar lines at the bottom of a terminal, writes the lines above it,
+// and writes plain lines where the stream is no terminal.
 #pragma once
 
 #include <chrono>

@@ -1,9 +1,9 @@
-// tallyline/detail/draw_target.hpp: where and how a bar draws, chosen once
-// when the bar is made: a stream of its own, a console's live region, or a
-// console's plain lines. Each target resolves the style's width, ends the
-// line, decides when a draw writes, and writes; the bar keeps only what it
-// knows of its line between draws (DrawStatus). Internal: not part of the
-// public interface.
+// tallyline/detail/draw_target.hpp: where and how a bar draws, chosen once when the bar is made: a
+// stream of its own, a console's live region, or a console's plain lines.
+// Internal: not part of the public interface.
+//
+// Each target resolves the style's width, ends the line, decides when a draw writes, and writes;
+// the bar keeps only what it knows of its line between draws (DrawStatus).
 #pragma once
 
 #include <algorithm>

@@ -1,7 +1,8 @@
-// tallyline/detail/handle_message.hpp: the message of the bar a thread is
-// drawing, where the message label finds it: labels see only the progress
-// and the timing, and a bar's message is neither. Internal: not part of the
-// public interface.
+// tallyline/detail/handle_message.hpp: the message of the bar a thread is drawing, where the
+// message label finds it.
+// Internal: not part of the public interface.
+//
+// Labels see only the progress and the timing, and a bar's message is neither.
 #pragma once
 
 #include <string>
