@@ -17,6 +17,9 @@ import sys
 OPENING = re.compile(r"^// (\S+\.hpp): (\S.*)$")
 INTERNAL = "// Internal: not part of the public interface."
 CONCEPT = re.compile(r"^\s*concept\s+(\w+)\s*=")
+# `namespace detail {` or `namespace lib::detail {`, and its closing line.
+DETAIL_OPEN = re.compile(r"^namespace (\w+::)*detail \{")
+DETAIL_CLOSE = re.compile(r"^\}  // namespace (\w+::)*detail$")
 
 
 def opening_block(lines):
@@ -71,9 +74,9 @@ def undocumented_concepts(lines):
     found = []
     in_detail = False
     for i, line in enumerate(lines):
-        if line.startswith("namespace detail {"):
+        if DETAIL_OPEN.match(line):
             in_detail = True
-        elif line.startswith("}  // namespace detail"):
+        elif DETAIL_CLOSE.match(line):
             in_detail = False
         match = CONCEPT.match(line)
         if match and not in_detail and not (i >= 2 and lines[i - 2].lstrip().startswith("///")):

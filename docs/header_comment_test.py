@@ -28,6 +28,17 @@ concept Hidden = true;
 }  // namespace detail
 
 }  // namespace lib
+
+namespace lib::detail {
+template <class T>
+concept AlsoHidden = true;
+}  // namespace lib::detail
+
+namespace lib {
+/// A public concept after a detail namespace.
+template <class T>
+concept Later = true;
+}  // namespace lib
 """
 
 INTERNAL = """// lib/detail/inner.hpp: the part users never name.
@@ -59,6 +70,9 @@ class Check(unittest.TestCase):
             "internal, unsaid": ("lib/detail/a.hpp", "// lib/detail/a.hpp: inner.\n#pragma once\n"),
             "an undocumented concept": (
                 "lib/a.hpp", "// lib/a.hpp: a concept.\ntemplate <class T>\nconcept C = true;\n"),
+            "an undocumented concept after a detail namespace": (
+                "lib/a.hpp", "// lib/a.hpp: a concept.\nnamespace lib::detail {\n}  // namespace "
+                "lib::detail\ntemplate <class T>\nconcept C = true;\n"),
         }
         for name, (path, text) in cases.items():
             with self.subTest(name):

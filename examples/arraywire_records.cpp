@@ -1,6 +1,8 @@
 // arraywire: the caller's own types. Records derived in one line each, a
 // class through a hand-written representation, a class with a codec written
-// by hand, and the standard types inside them, read back from small chunks.
+// by hand, and the standard types inside them, read back from small chunks;
+// a failure that says which record and field it stood in; a record that
+// gained a field, read by the programs before and after.
 #include <cstdint>
 #include <cstdio>
 #include <iostream>
@@ -14,6 +16,7 @@
 #include <arraywire/containers.hpp>
 #include <arraywire/serialize.hpp>
 #include <serial/fields.hpp>
+#include <serial/growable.hpp>
 #include <serial/optional.hpp>
 #include <serial/serial.hpp>
 #include <serial/variant.hpp>
@@ -62,10 +65,28 @@ class Percent {
   std::uint8_t value_;
 };
 
+// One record as two versions of a program know it: the second appended a
+// field. Both choose the growable form, which writes the fields' length
+// first.
+struct Visit {
+  std::string who;
+  std::int32_t minutes;
+};
+
+struct VisitWithNote {
+  std::string who;
+  std::int32_t minutes;
+  std::string note = "(none)";
+};
+
 }  // namespace
 
 template <>
 struct serial::SerializeImpl<Point> : serial::Fields<Point> {};
+template <>
+struct serial::SerializeImpl<Visit> : serial::Growable<Visit> {};
+template <>
+struct serial::SerializeImpl<VisitWithNote> : serial::Growable<VisitWithNote> {};
 template <>
 struct serial::SerializeImpl<Landmark> : serial::Fields<Landmark> {};
 
@@ -147,5 +168,29 @@ int main() {
   } else {
     ok = false;
   }
+
+  // Two landmarks cut short inside the second one's visits: the failure
+  // says where it stood ("in Landmark[1].visits[0]").
+  const serial::Bytes landmarks = serial::encode(std::vector<Landmark>{
+      {"gate", {1, 2}, std::nullopt, std::int8_t{0}, {}},
+      {"tower", {3, 4}, std::int16_t{40}, std::string("stone"), {{"ann", 2}}}});
+  const auto cut = readInPieces<std::vector<Landmark>>(landmarks.slice(0, landmarks.size() - 6));
+  if (const auto* fail = std::get_if<serial::Fail>(&cut)) {
+    std::cout << "cut landmarks: " << *fail << "\n";
+    ok &= fail->path == "Landmark[1].visits[0]";
+  } else {
+    ok = false;
+  }
+
+  // The newer program reads the older bytes (the note keeps its default),
+  // the older one the newer bytes (skipping the note).
+  const serial::Bytes older = serial::encode(Visit{"ann", 30});
+  std::cout << "visit: " << older.size() << " bytes: " << hex(older) << "\n";
+  const auto upgraded = readInPieces<VisitWithNote>(older);
+  const auto* withNote = std::get_if<serial::Done<VisitWithNote>>(&upgraded);
+  ok &= withNote != nullptr && withNote->value.note == "(none)";
+  const auto skipped = readInPieces<Visit>(serial::encode(VisitWithNote{"bo", 5, "late"}));
+  const auto* plain = std::get_if<serial::Done<Visit>>(&skipped);
+  ok &= plain != nullptr && plain->value.who == "bo" && plain->value.minutes == 5;
   return ok ? 0 : 1;
 }

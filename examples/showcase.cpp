@@ -1,11 +1,12 @@
 // A tour of tallyline on standard error, about nine seconds long: a bar of
-// the default style, a bar with time, rate and counts, then a console with
-// several bars fed by worker threads and log lines printed above them, a
-// spinner and a tracked range, and a task that fails half-way, its bar ended
-// by a guard as the exception passes.
-// On a pipe or a file, or with TERM=dumb, the console writes plain lines
-// instead; NO_COLOR leaves out its colours.
-#include <atomic>
+// its own in the default style, then consoles: a bar with time, rate and
+// counts, several bars fed by worker threads with log lines printed above
+// them and a message naming the file being copied, a spinner and a tracked
+// range, and a task that fails half-way, its bar ended by a guard as the
+// exception passes.
+// On a pipe or a file, or with TERM=dumb, the consoles write plain lines
+// instead (the bar of its own still redraws with "\r"); NO_COLOR leaves out
+// their colours.
 #include <chrono>
 #include <cstdint>
 #include <iostream>
@@ -14,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include <tallyline/progress_bar.hpp>
+#include <tallyline/tallyline.hpp>
 
 using namespace std::chrono_literals;
 using namespace tallyline;
@@ -24,8 +25,9 @@ namespace {
 // Stands in for a piece of real work.
 void work(std::chrono::microseconds d) { std::this_thread::sleep_for(d); }
 
+// A bar of its own redraws its line with "\r", into a file too.
 void defaultBar() {
-  std::cerr << "The default style:\n";
+  std::cerr << "A bar of its own, in the default style:\n";
   const ProgressBar<> bar = newProgressBar(defStyle, 20, Progress<>{0, 100, {}});
   for (int i = 0; i < 100; ++i) {
     work(8ms);
@@ -39,7 +41,8 @@ void timedBar() {
   style.stylePrefix = msg("elapsed ") + elapsedTime(renderDurationWithUnits) + msg(", left ") +
                       remainingTime(renderDurationWithUnits, "..");
   style.stylePostfix = exact + msg(" ") + rate("items", "..");
-  const ProgressBar<> bar = newProgressBar(style, 10, Progress<>{0, 250, {}});
+  const Console console(std::cerr, {.honourEnvironment = true});
+  const ProgressBar<> bar = console.newProgressBar(style, 10, Progress<>{0, 250, {}});
   for (int i = 0; i < 250; ++i) {
     work(6ms);
     incProgress(bar, 1);
@@ -70,13 +73,9 @@ Style<> downloadStyle() {
   return style;
 }
 
-// The caller's own value travels with the counts and shows in a label.
-struct Copying {
-  std::string file;
-};
-
 // Three bars on their own lines, a transient one that erases itself, and log
-// lines above them all, from six threads at once.
+// lines above them all, from six threads at once; the copier names the file
+// it copies in its bar's message.
 void consoleBars() {
   std::cerr << "A console: several bars, fed by six threads, with log lines above them:\n";
   // TERM=dumb gives plain lines, NO_COLOR drops the colours.
@@ -93,13 +92,10 @@ void consoleBars() {
   const ProgressBar<> decode = console.newProgressBar(decodeStyle, 15, Progress<>{0, 3000, {}});
 
   const std::vector<std::string> files = {"alpha.txt", "beta.dat", "gamma.log", "delta.bin"};
-  Style<Copying> copyStyle = defStyle;
-  copyStyle.stylePrefix = Label<Copying>([](const Progress<Copying>& progress, const Timing&) {
-    return "copying " + progress.progressCustom.file;
-  });
-  const ProgressBar<Copying> copy = console.newProgressBar(
-      copyStyle, 15,
-      Progress<Copying>{0, static_cast<std::int64_t>(files.size()) * 40, {files[0]}});
+  Style<> copyStyle = defStyle;
+  copyStyle.stylePrefix = msg("copying ") + message("...");
+  const ProgressBar<> copy = console.newProgressBar(
+      copyStyle, 15, Progress<>{0, static_cast<std::int64_t>(files.size()) * 40, {}});
 
   Style<> scanStyle = defStyle;
   scanStyle.stylePrefix = "scanning (this bar erases itself)";
@@ -135,11 +131,10 @@ void consoleBars() {
     }
     console.println("scan found " + std::to_string(files.size()) + " files to copy");
     for (const std::string& file : files) {
+      setMessage(copy, file);
       for (int chunk = 0; chunk < 40; ++chunk) {
         work(18ms);
-        updateProgress(copy, [&file](const Progress<Copying>& progress) {
-          return Progress<Copying>{progress.progressDone + 1, progress.progressTodo, Copying{file}};
-        });
+        incProgress(copy, 1);
       }
       console.println("copied " + file);
     }
@@ -177,7 +172,8 @@ void failingTask() {
   style.stylePrefix = "checksums";
   style.stylePostfix = exact;
   try {
-    const ProgressBar<> bar = newProgressBar(style, 2, Progress<>{0, 80, {}});
+    const Console console(std::cerr, {.honourEnvironment = true});
+    const ProgressBar<> bar = console.newProgressBar(style, 2, Progress<>{0, 80, {}});
     const ProgressBarGuard guard(bar);
     for (int i = 0; i < 80; ++i) {
       work(10ms);

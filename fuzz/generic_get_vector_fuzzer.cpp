@@ -1,16 +1,19 @@
 // genericGetVector over several element types and containers, a caller's
-// coroutine-only element codec, a derived record of an optional, a variant
-// and a map, and count limits. The oracle: the input cut
-// into chunks (sizes drawn from the input, from one byte up to all of it)
-// decodes exactly as in one piece, and fails alike at the same offset.
+// coroutine-only element codec, derived records of an optional, a variant
+// and a map (plain, growable and versioned), labels and count limits. The
+// oracle: the input cut into chunks (sizes drawn from the input, from one
+// byte up to all of it) decodes exactly as in one piece, and fails alike:
+// the same message, context labels, offset and place in the value.
 //
 // Input layout: byte 0 picks the element type, byte 1 seeds the chunk sizes
 // (and the count limit), the rest is the encoded array.
 #include <arraywire/containers.hpp>
 #include <arraywire/serialize.hpp>
 #include <serial/fields.hpp>
+#include <serial/growable.hpp>
 #include <serial/optional.hpp>
 #include <serial/variant.hpp>
+#include <serial/versioned.hpp>
 
 #include <cstddef>
 #include <cstdint>
@@ -68,6 +71,41 @@ struct serial::SerializeImpl<Entry> : serial::Fields<Entry> {};
 
 namespace {
 
+// A record that gained fields, read by a program that knows some of them.
+struct Grown {
+  std::optional<std::string> name;
+  std::map<std::uint8_t, Entry> entries;
+  std::vector<std::int16_t> extra;
+};
+
+struct Known {
+  std::optional<std::string> name;
+  std::map<std::uint8_t, Entry> entries;
+};
+
+// Two layouts of one record, the first upgraded to the second.
+struct ReadingV1 {
+  std::int16_t value;
+};
+
+struct Reading {
+  std::int16_t value;
+  std::vector<Grown> notes;
+};
+
+Reading upgrade(ReadingV1 old) { return {old.value, {}}; }
+
+}  // namespace
+
+template <>
+struct serial::SerializeImpl<Grown> : serial::Growable<Grown> {};
+template <>
+struct serial::SerializeImpl<Known> : serial::Growable<Known> {};
+template <>
+struct serial::SerializeImpl<Reading> : serial::Versioned<Reading, ReadingV1> {};
+
+namespace {
+
 // A value's outcome in comparable form: its re-encoding and the rest, or the failure.
 struct Outcome {
   bool done = false;
@@ -115,8 +153,10 @@ void checkReader(const R& reader, std::uint8_t seed, std::span<const std::byte> 
     // input it was fed beyond what the whole read consumed.
     const std::size_t consumed = whole.size() - expected.rest.size();
     if (at < consumed || !(chunked.rest == whole.slice(consumed, at - consumed))) std::abort();
-  } else if (!(chunked.failure == expected.failure) ||
+  } else if (chunked.failure.message != expected.failure.message ||
+             chunked.failure.context != expected.failure.context ||
              chunked.failure.offset != expected.failure.offset ||
+             chunked.failure.path != expected.failure.path ||
              expected.failure.offset > bytes.size()) {
     std::abort();
   }
@@ -133,7 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 2) return 0;
   const auto bytes = std::as_bytes(std::span(data + 2, size - 2));
   const std::uint8_t seed = data[1];
-  switch (data[0] % 18) {
+  switch (data[0] % 22) {
     case 0:
       check<vec::storable::Vector<std::int32_t>>(seed, bytes);
       break;
@@ -189,8 +229,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 16:
       check<vec::boxed::Vector<Entry>>(seed, bytes);
       break;
-    default:
+    case 17:
       checkReader(serial::withCountLimit(seed % 8, serial::get<std::vector<Entry>>()), seed, bytes);
+      break;
+    case 18:
+      // A repeated key fails from the window too, inside both labels.
+      checkReader(
+          serial::label("outer",
+                        serial::label("inner", serial::get<std::map<std::uint8_t, std::int8_t>>())),
+          seed, bytes);
+      break;
+    case 19:
+      checkReader(serial::label("grown", serial::get<std::vector<Grown>>()), seed, bytes);
+      break;
+    case 20:
+      checkReader(serial::withCountLimit(seed % 8, serial::get<std::vector<Known>>()), seed, bytes);
+      break;
+    default:
+      check<std::vector<Reading>>(seed, bytes);
       break;
   }
   return 0;

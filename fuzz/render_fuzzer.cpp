@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include <tallyline/progress_bar.hpp>
+#include <tallyline/tallyline.hpp>
 
 namespace {
 

@@ -1,7 +1,7 @@
 // unsafeGetVector with random chunking. The oracle: the input cut into
 // chunks (sizes drawn from the input, up to all of it) decodes exactly as in
-// one piece or fails alike at the same offset, and a decoded array's bytes
-// are the input's bytes after the count.
+// one piece or fails alike (the same message, context labels and offset),
+// and a decoded array's bytes are the input's bytes after the count.
 //
 // Input layout: byte 0 picks the element type, byte 1 seeds the chunk sizes,
 // the rest is the encoded array.
@@ -42,7 +42,8 @@ void check(std::uint8_t seed, std::span<const std::byte> bytes) {
 
   if (const auto* fail = std::get_if<serial::Fail>(&expected)) {
     const auto* chunkedFail = std::get_if<serial::Fail>(&result);
-    if (chunkedFail == nullptr || !(*chunkedFail == *fail) || chunkedFail->offset != fail->offset) {
+    if (chunkedFail == nullptr || chunkedFail->message != fail->message ||
+        chunkedFail->context != fail->context || chunkedFail->offset != fail->offset) {
       std::abort();
     }
     return;

@@ -1,7 +1,10 @@
 // Memory of reads, as ratios reported in the counters (time is not the
 // point here). BM_ChunkedDecodeAllocation<V>: bytes a decode fed in 64 KiB
 // chunks allocates, over the array's own bytes (alloc_ratio, at most 1.1; the
-// caller's chunks are made beforehand and not counted). BM_PendingRawPeak:
+// caller's chunks are made beforehand and not counted). BM_SampleAllocations:
+// allocations and bytes of decoding 10k records of samples.hpp from one
+// chunk, over those of the hand-written decoder (count_ratio and
+// bytes_ratio, at most 1). BM_PendingRawPeak:
 // the peak memory of a raw read of a bogus count fed 16 MiB in 1-byte chunks
 // that the caller drops at once, over the bytes fed (peak_ratio, at most 2
 // plus a constant). Replaces the global allocator, so it has a binary of its
@@ -11,6 +14,7 @@
 
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -18,6 +22,8 @@
 #include <serial/serial.hpp>
 
 #include <testsupport/allocation_meter.hpp>
+
+#include "samples.hpp"
 
 namespace {
 
@@ -59,6 +65,37 @@ BENCHMARK(BM_ChunkedDecodeAllocation<vec::primitive::Vector<std::int32_t>>);
 BENCHMARK(BM_ChunkedDecodeAllocation<vec::unboxed::Vector<std::int32_t>>);
 BENCHMARK(BM_ChunkedDecodeAllocation<vec::boxed::Vector<std::int32_t>>);
 BENCHMARK(BM_ChunkedDecodeAllocation<std::vector<std::int32_t>>);
+
+// Allocations and bytes requested while `decode` runs.
+template <class F>
+std::pair<std::size_t, std::size_t> allocationsOf(F decode) {
+  const std::size_t count = allocation_meter::allocations;
+  const std::size_t bytes = allocation_meter::requestedBytes;
+  decode();
+  return {allocation_meter::allocations - count, allocation_meter::requestedBytes - bytes};
+}
+
+void BM_SampleAllocations(benchmark::State& state) {
+  using arraywire_bench::Sample;
+  const serial::Bytes input = serial::encode(arraywire_bench::samples());
+  std::pair<std::size_t, std::size_t> ours, hand;
+  for (auto _ : state) {
+    ours = allocationsOf([&] {
+      auto result = serial::runGet(serial::get<std::vector<Sample>>(), input);
+      benchmark::DoNotOptimize(std::get<serial::Done<std::vector<Sample>>>(result).value.data());
+    });
+    hand = allocationsOf([&] {
+      auto value = arraywire_bench::hand::decode(input.data(), input.size());
+      benchmark::DoNotOptimize(value.data());
+    });
+  }
+  state.counters["allocations"] = static_cast<double>(ours.first);
+  state.counters["hand_allocations"] = static_cast<double>(hand.first);
+  state.counters["count_ratio"] = static_cast<double>(ours.first) / static_cast<double>(hand.first);
+  state.counters["bytes_ratio"] =
+      static_cast<double>(ours.second) / static_cast<double>(hand.second);
+}
+BENCHMARK(BM_SampleAllocations)->Unit(benchmark::kMillisecond);
 
 void BM_PendingRawPeak(benchmark::State& state) {
   constexpr std::size_t kFed = 16 << 20;

@@ -54,7 +54,9 @@ void PrintTo(const Vector<A>& v, std::ostream* os) {
 }  // namespace vec::primitive
 namespace serial {
 inline void PrintTo(const Fail& f, std::ostream* os) {
-  *os << "Fail{\"" << f.message << "\", " << ::testing::PrintToString(f.context) << "}";
+  *os << "Fail{\"" << f.message << "\", " << ::testing::PrintToString(f.context);
+  if (!f.path.empty()) *os << ", in " << f.path;
+  *os << "}";
 }
 }  // namespace serial
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,21 @@
 #include "chunking.hpp"
 
 namespace arraywire_test {
+
+// Byte values written out, joined with +.
+inline std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// The 8 bytes of a count below 256.
+inline std::vector<int> count(int n) { return {0, 0, 0, 0, 0, 0, 0, n}; }
+
+// The bytes `value` encodes to.
+template <class T>
+std::vector<int> bytesOfValue(const T& value) {
+  return toInts(serial::encode(value));
+}
 
 inline serial::Bytes bytesOf(const std::vector<int>& values) {
   std::vector<std::byte> out;
@@ -61,19 +77,41 @@ void expectCodec(const T& value, const std::vector<int>& bytes) {
   }
 }
 
+// Calls check(failure) on the failure of `reader` over `input`, whole and
+// cut at every offset.
+template <class R, class Check>
+void checkEveryCut(const R& reader, const serial::Bytes& input, Check check) {
+  {
+    SCOPED_TRACE("whole");
+    check(failureOf(serial::runGet(reader, input)));
+  }
+  for (std::size_t cut = 0; cut <= input.size(); ++cut) {
+    SCOPED_TRACE("cut at " + std::to_string(cut));
+    check(failureOf(runChunked(reader, input, {cut})));
+    if (::testing::Test::HasFailure()) return;
+  }
+}
+
 // `reader` fails on `input` with `expected` at byte `offset`, whole and cut
 // at every offset.
 template <class R>
 void expectFailure(const R& reader, const serial::Bytes& input, const serial::Fail& expected,
                    std::uint64_t offset) {
-  const serial::Fail whole = failureOf(serial::runGet(reader, input));
-  EXPECT_EQ(whole, expected);
-  EXPECT_EQ(whole.offset, offset);
-  for (std::size_t cut = 0; cut <= input.size(); ++cut) {
-    const serial::Fail split = failureOf(runChunked(reader, input, {cut}));
-    ASSERT_EQ(split, expected) << "cut at " << cut;
-    ASSERT_EQ(split.offset, offset) << "cut at " << cut;
-  }
+  checkEveryCut(reader, input, [&](const serial::Fail& fail) {
+    EXPECT_EQ(fail, expected);
+    EXPECT_EQ(fail.offset, offset);
+  });
+}
+
+// As expectFailure, at expected.offset, and in the place of the value that
+// expected.path names.
+template <class R>
+void expectFailureIn(const R& reader, const serial::Bytes& input, const serial::Fail& expected) {
+  checkEveryCut(reader, input, [&](const serial::Fail& fail) {
+    EXPECT_EQ(fail, expected);
+    EXPECT_EQ(fail.offset, expected.offset);
+    EXPECT_EQ(fail.path, expected.path);
+  });
 }
 
 }  // namespace arraywire_test

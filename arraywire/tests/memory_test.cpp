@@ -4,6 +4,7 @@
 #include <arraywire/containers.hpp>
 #include <arraywire/serialize.hpp>
 #include <arraywire/unsafe_serialize.hpp>
+#include <serial/growable.hpp>
 #include <serial/optional.hpp>
 
 #include <cstdint>
@@ -96,6 +97,31 @@ TEST(CountBomb, FailsOnMissingInputWithBoundedMemory) {
       EXPECT_LT(m.largestRequest, bound);
     }
   }
+}
+
+struct Grown {
+  std::string name;
+  std::map<std::int8_t, std::vector<std::int8_t>> tags;
+};
+
+}  // namespace
+
+template <>
+struct serial::SerializeImpl<Grown> : serial::Growable<Grown> {};
+
+namespace {
+
+// A growable record's length is a count of bytes, trusted no more than an
+// array's count: a bogus one fails on the missing input with bounded memory.
+TEST(CountBomb, AGrowableRecordsLengthIsNotTrustedEither) {
+  const serial::Bytes input = bomb(kMiB);
+  const Measured m = measure(serial::get<std::vector<Grown>>(), input, 4096);
+  EXPECT_EQ(m.failure, kTooFewBytes);
+  EXPECT_GE(m.peakGrowth, kMiB);
+  EXPECT_LT(m.peakGrowth, 3 * input.size() + 64 * 1024);
+  const Measured one = measure(serial::get<Grown>(), input, 4096);
+  EXPECT_EQ(one.failure, kTooFewBytes);
+  EXPECT_LT(one.peakGrowth, 3 * input.size() + 64 * 1024);
 }
 
 template <class V>

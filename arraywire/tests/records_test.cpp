@@ -73,6 +73,34 @@ class Reading {
   std::string unit_;
 };
 
+// No default constructor: containers and records take it as it is read.
+class Level {
+ public:
+  explicit Level(std::int8_t value) : value_(value) {}
+  std::int8_t value() const { return value_; }
+  bool operator==(const Level&) const = default;
+
+ private:
+  std::int8_t value_;
+};
+
+struct Gauge {
+  Level level;
+  std::string unit;
+  bool operator==(const Gauge&) const = default;
+};
+
+struct Tagged {
+  std::string name;
+  std::map<std::string, std::int32_t> tags;
+};
+
+struct Outer {
+  std::int8_t id;
+  Tagged inner;
+  std::array<std::optional<std::int8_t>, 2> pair;
+};
+
 }  // namespace
 
 template <>
@@ -99,6 +127,29 @@ template <>
 struct serial::SerializeImpl<Wide> : serial::Fields<Wide> {};
 template <>
 struct serial::SerializeImpl<Reading> : serial::Fields<Reading> {};
+template <>
+struct serial::SerializeImpl<Tagged> : serial::Fields<Tagged> {};
+template <>
+struct serial::SerializeImpl<Level> {
+  static void put(Builder& out, const Level& l) { serial::put(out, l.value()); }
+  struct Reader {
+    using value_type = Level;
+    static constexpr std::size_t minSize = 1;
+    std::optional<Level> tryRead(Input& in) const {
+      const auto x = serial::get<std::int8_t>().tryRead(in);
+      if (!x) return std::nullopt;
+      return Level(*x);
+    }
+    Task<Level> read(Input& in) const {
+      co_return Level(co_await serial::read(in, serial::get<std::int8_t>()));
+    }
+  };
+  static Reader get() { return {}; }
+};
+template <>
+struct serial::SerializeImpl<Gauge> : serial::Fields<Gauge> {};
+template <>
+struct serial::SerializeImpl<Outer> : serial::Fields<Outer> {};
 
 // Points as primitive and unboxed elements too, as a caller would declare them.
 template <>
@@ -122,16 +173,6 @@ struct vec::UnboxImpl<Point> {
 namespace {
 
 using namespace arraywire_test;
-
-std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
-template <class T>
-std::vector<int> bytesOfValue(const T& value) {
-  return toInts(serial::encode(value));
-}
 
 const std::vector<int> kPointBytes = {0, 0, 0, 1, 0xFF, 0xFF, 0xFF, 0xFE};
 
@@ -202,6 +243,15 @@ TEST(Records, ElementsAndFieldsOfTheStandardContainers) {
               bytesOfValue(std::vector<Reading>{Reading(1, "V"), Reading(2, "")}));
 }
 
+TEST(Records, ElementsAndFieldsWithoutADefaultConstructor) {
+  expectCodec(std::vector<Level>{Level(1), Level(-1)},
+              std::vector<int>{0, 0, 0, 0, 0, 0, 0, 2, 1, 0xFF});
+  expectCodec(std::map<std::int8_t, Level>{{2, Level(3)}},
+              std::vector<int>{0, 0, 0, 0, 0, 0, 0, 1, 2, 3});
+  expectCodec(std::vector<Gauge>{{Level(4), "m"}},
+              std::vector<int>{0, 0, 0, 0, 0, 0, 0, 1, 4} + bytesOfValue(std::string("m")));
+}
+
 TEST(Records, FailuresInsideARecordAreThoseOfItsFields) {
   // Route: name "", start with tag 2.
   expectFailure(serial::get<Route>(), bytesOf(bytesOfValue(std::string()) + std::vector<int>{2}),
@@ -216,6 +266,67 @@ TEST(Records, FailuresInsideARecordAreThoseOfItsFields) {
                 bytesOf(std::vector<int>{0, 0, 0, 0, 0, 0, 0, 1} + bytesOfValue(std::string("n")) +
                         std::vector<int>{0, 0, 0, 0, 0, 0, 0, 0, 2}),
                 {"Failed reading: element count 2 exceeds the limit of 1", {}}, 8 + 9 + 1);
+}
+
+// Where a failure stood: the outermost record, then each field and index
+// down to the step that failed; whole and in every cutting alike.
+TEST(RecordFailures, SayWhereInTheValueTheyStood) {
+  const std::vector<int> aName = bytesOfValue(std::string("a"));
+  const std::vector<int> oneLeg = std::vector<int>{0, 0, 0, 0, 0, 0, 0, 2} +
+                                  bytesOfValue(Segment{{1, 2}, {3, 4}, 5}) + std::vector<int>{1};
+  const std::vector<int> route = bytesOfValue(Route{"r", std::nullopt, {}, "t", {}});
+  // Tagged{"a", {"k": 1}}, then a second entry that repeats "k".
+  const std::vector<int> repeated = aName + std::vector<int>{0, 0, 0, 0, 0, 0, 0, 2} +
+                                    bytesOfValue(std::pair<std::string, std::int32_t>("k", 1)) +
+                                    bytesOfValue(std::pair<std::string, std::int32_t>("k", 2));
+  const std::vector<int> outerStart = std::vector<int>{7} + bytesOfValue(Tagged{"b", {}});
+  expectFailureIn(serial::get<Route>(), bytesOf(aName + std::vector<int>{2}),
+                  {"Failed reading: optional: invalid tag 2", {}, 9, "Route.start"});
+  // Element 1 of the legs is one byte of a fixed-width Segment.
+  expectFailureIn(
+      serial::get<std::vector<Route>>(),
+      bytesOf(std::vector<int>{0, 0, 0, 0, 0, 0, 0, 2} + route + aName + std::vector<int>{0} +
+              oneLeg),
+      {"too few bytes", {"demandInput"}, 8 + route.size() + 9 + 1 + 8 + 17, "Route[1].legs[1]"});
+  expectFailureIn(
+      serial::get<std::vector<Tagged>>(),
+      bytesOf(std::vector<int>{0, 0, 0, 0, 0, 0, 0, 1} + repeated),
+      {"Failed reading: map: entry 1 repeats a key", {}, 8 + repeated.size(), "Tagged[0].tags"});
+  // Records within records, and an std::array's elements.
+  expectFailureIn(
+      serial::get<Outer>(), bytesOf(outerStart + std::vector<int>{1, 3, 9}),
+      {"Failed reading: optional: invalid tag 9", {}, outerStart.size() + 2, "Outer.pair[1]"});
+  expectFailureIn(
+      serial::get<Outer>(), bytesOf(std::vector<int>{7} + repeated),
+      {"Failed reading: map: entry 1 repeats a key", {}, 1 + repeated.size(), "Outer.inner.tags"});
+  // The fields of a hand-written representation go by their positions; a
+  // string is one place, not one per byte.
+  expectFailureIn(serial::get<Reading>(), bytesOf({0, 1, 0, 0, 0, 0, 0, 0, 0, 3, 'C'}),
+                  {"too few bytes", {"demandInput"}, 11, "Reading.1"});
+  // Labels and count limits keep their own parts of the failure.
+  expectFailureIn(
+      serial::label("routes", serial::withCountLimit(1, serial::get<std::vector<Route>>())),
+      bytesOf(std::vector<int>{0, 0, 0, 0, 0, 0, 0, 1} + aName + std::vector<int>{0} + oneLeg),
+      {"Failed reading: element count 2 exceeds the limit of 1",
+       {"routes"},
+       8 + 9 + 1,
+       "Route[0].legs"});
+}
+
+// Failures outside any record's fields name no place, as before.
+TEST(RecordFailures, ArraysAloneNameNoPlace) {
+  expectFailureIn(serial::get<std::vector<std::optional<std::int8_t>>>(),
+                  bytesOf({0, 0, 0, 0, 0, 0, 0, 2, 1, 5, 3}),
+                  {"Failed reading: optional: invalid tag 3", {}, 10, ""});
+  expectFailureIn(serial::get<std::vector<Point>>(), bytesOf({0, 0, 0, 0, 0, 0, 0, 1, 0, 0}),
+                  {"too few bytes", {"demandInput"}, 8, ""});
+}
+
+TEST(RecordFailures, PrintWhereTheyStood) {
+  const serial::Fail fail{"too few bytes", {"demandInput"}, 42, "Route[1].legs[1]"};
+  EXPECT_EQ(serial::to_string(fail), "too few bytes [demandInput] in Route[1].legs[1] at byte 42");
+  EXPECT_EQ(serial::to_string(serial::Fail{"Failed reading: x", {}, 3, "Route.start"}),
+            "Failed reading: x in Route.start at byte 3");
 }
 
 }  // namespace

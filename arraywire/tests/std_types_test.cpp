@@ -34,14 +34,6 @@ using namespace arraywire_test;
 enum class Colour : std::uint8_t { red, green = 7 };
 enum Level : std::int16_t { low = -2, high = 300 };
 
-// The 8 bytes of a count.
-std::vector<int> count(int n) { return {0, 0, 0, 0, 0, 0, 0, n}; }
-
-std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
 TEST(StandardTypes, OptionalIsATagByteThenTheValue) {
   expectCodec(std::optional<std::int16_t>(), {0});
   expectCodec(std::optional<std::int16_t>(-2), {1, 0xFF, 0xFE});
@@ -150,6 +142,11 @@ TEST(StandardTypes, RepeatedKeysFailUnlessTheContainerKeepsThem) {
                 {"Failed reading: map: entry 2 repeats a key", {}}, 14);
   expectFailure(serial::get<std::unordered_map<std::int8_t, std::int8_t>>(), twice,
                 {"Failed reading: map: entry 2 repeats a key", {}}, 14);
+  // Labels hold whether the entries are at hand or arrive in pieces.
+  expectFailure(
+      serial::label("outer",
+                    serial::label("tags", serial::get<std::map<std::int8_t, std::int8_t>>())),
+      twice, {"Failed reading: map: entry 2 repeats a key", {"outer", "tags"}}, 14);
   EXPECT_EQ(doneOf(serial::runGet(serial::get<std::multimap<std::int8_t, std::int8_t>>(), twice))
                 .value.count(1),
             2u);

@@ -1,5 +1,5 @@
 // Renders one bar in the default style with tallyline.
-#include <tallyline/progress_bar.hpp>
+#include <tallyline/tallyline.hpp>
 
 #include <string>
 

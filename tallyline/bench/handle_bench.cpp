@@ -2,9 +2,10 @@
 // one uncontended lock and unlock single-threaded (the baseline's threads
 // each lock their own mutex), and one wall-clock read plus one lock that all
 // 8 threads share with 8 threads on one bar; for a bar of its own, a
-// console's bar, and a console's bar while its tick runs. Then updates that
-// draw, which must allocate at most once each (global operator new is
-// counted, allocation_count.cpp).
+// console's bar, and a console's bar while its tick runs; and setMessage on
+// a bar that does not draw, against the same floor. Then updates that draw,
+// which must allocate at most once each (global operator new is counted,
+// allocation_count.cpp).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -14,8 +15,9 @@
 #include <optional>
 #include <ostream>
 #include <streambuf>
+#include <string>
 
-#include <tallyline/progress_bar.hpp>
+#include <tallyline/tallyline.hpp>
 
 #include "allocation_count.hpp"
 
@@ -138,6 +140,17 @@ void BM_TickingConsoleIncProgressWithoutDraw(benchmark::State& state) {
 BENCHMARK(BM_TickingConsoleIncProgressWithoutDraw);
 BENCHMARK(BM_TickingConsoleIncProgressWithoutDraw)->Threads(8)->UseRealTime();
 
+// A file name longer than a string holds in place: each message is copied
+// into the capacity the one before left.
+void BM_SetMessageWithoutDraw(benchmark::State& state) {
+  const tallyline::ProgressBar<>& bar = quietBar();
+  const std::string names[] = {"photos/2023/IMG_0412.jpg", "photos/2023/IMG_0413.jpg"};
+  std::size_t i = 0;
+  for (auto _ : state) tallyline::setMessage(bar, names[i++ & 1]);
+}
+BENCHMARK(BM_SetMessageWithoutDraw);
+BENCHMARK(BM_SetMessageWithoutDraw)->Threads(8)->UseRealTime();
+
 // Every update draws an 80-column defStyle line: render, write, flush.
 void BM_IncProgressDrawing(benchmark::State& state) {
   tallyline::Style<> style = tallyline::defStyle;
@@ -151,7 +164,8 @@ void BM_IncProgressDrawing(benchmark::State& state) {
 BENCHMARK(BM_IncProgressDrawing);
 
 // The same on a console's terminal, below two other bars: each draw writes
-// all three lines again.
+// all three lines again (the exact counts change the line every time; a
+// line drawn as it is would write nothing).
 void BM_ConsoleIncProgressDrawing(benchmark::State& state) {
   static const EightyColumnTerminal terminal;
   const tallyline::Console console =
@@ -159,8 +173,10 @@ void BM_ConsoleIncProgressDrawing(benchmark::State& state) {
   const tallyline::Progress<> half{50, 100, {}};
   const tallyline::ProgressBar<> first = console.newProgressBar(tallyline::defStyle, 0, half);
   const tallyline::ProgressBar<> second = console.newProgressBar(tallyline::defStyle, 0, half);
+  tallyline::Style<> counted = tallyline::defStyle;
+  counted.stylePostfix = tallyline::exact;
   const tallyline::ProgressBar<> bar =
-      console.newProgressBar(tallyline::defStyle, kEveryUpdate, kNeverComplete);
+      console.newProgressBar(counted, kEveryUpdate, kNeverComplete);
   const std::size_t before = tallyline::bench::allocationCount();
   for (auto _ : state) tallyline::incProgress(bar, 1);
   reportAllocations(state, before);

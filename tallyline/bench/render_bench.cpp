@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <string>
 
-#include <tallyline/progress_bar.hpp>
+#include <tallyline/tallyline.hpp>
 
 #include "allocation_count.hpp"
 #include "hand_renderers.hpp"

@@ -128,7 +128,11 @@ void ConsoleCore::redraw(std::optional<std::string_view> above, std::optional<Te
   const std::int64_t up = rows_.above(size);
   const std::size_t shows = fitting(size);
   const bool summary = shows < live_.size() && size && size->rows >= 2;
-  if (!above && up == 0 && shows == 0 && !summary) return;  // nothing on screen, nothing to show
+  if (!above && up == 0 && shows == 0 && !summary) {
+    current_ = true;  // nothing on screen, nothing to show
+    return;
+  }
+  current_ = false;
 
   out_.clear();
   if (wrapUnknown_) out_ += kWrapOn;
@@ -162,6 +166,7 @@ void ConsoleCore::redraw(std::optional<std::string_view> above, std::optional<Te
   // Written: now this is what the screen shows.
   rows_.commit(size);
   shownBars_ = shows;
+  current_ = true;
 }
 
 void ConsoleCore::drawInRegion(BarId bar, std::string_view line, RegionLine state,
@@ -169,12 +174,13 @@ void ConsoleCore::drawInRegion(BarId bar, std::string_view line, RegionLine stat
   std::lock_guard lock(mutex_);
   // Room for a new entry first, so that putting one back cannot fail.
   live_.reserve(live_.size() + 1);
-  const auto found = std::find_if(live_.begin(), live_.end(),
-                                  [bar](const Entry& entry) { return entry.bar == bar; });
+  const auto found = entryOf(bar);
   const auto index = static_cast<std::size_t>(found - live_.begin());
   const bool present = found != live_.end();
 
   if (state == RegionLine::kLive && present) {
+    // Nothing changed on screen: a tick that finds so writes nothing.
+    if (showsAlready(*found, line, size)) return;
     spare_.assign(line);
     std::swap(spare_, found->line);
     // A bar summed up in the last line that stays there changes nothing on
@@ -215,6 +221,22 @@ void ConsoleCore::drawInRegion(BarId bar, std::string_view line, RegionLine stat
   }
 }
 
+std::vector<ConsoleCore::Entry>::iterator ConsoleCore::entryOf(BarId bar) {
+  return std::find_if(live_.begin(), live_.end(),
+                      [bar](const Entry& entry) { return entry.bar == bar; });
+}
+
+bool ConsoleCore::showsAlready(const Entry& entry, std::string_view line,
+                               std::optional<TerminalSize> size) const {
+  return current_ && size == rows_.drawnFor() && entry.line == line;
+}
+
+bool ConsoleCore::shows(BarId bar, std::string_view line, std::optional<TerminalSize> size) {
+  std::lock_guard lock(mutex_);
+  const auto found = entryOf(bar);
+  return found != live_.end() && showsAlready(*found, line, size);
+}
+
 void ConsoleCore::writePlain(std::string_view line) {
   std::lock_guard lock(mutex_);
   writeAndFlush(stream_, line);
@@ -233,8 +255,7 @@ void ConsoleCore::println(std::string_view text) {
 
 void ConsoleCore::release(BarId bar) noexcept {
   std::lock_guard lock(mutex_);
-  const auto found = std::find_if(live_.begin(), live_.end(),
-                                  [bar](const Entry& entry) { return entry.bar == bar; });
+  const auto found = entryOf(bar);
   if (found == live_.end()) return;
   const Entry entry = std::move(*found);
   live_.erase(found);
@@ -247,6 +268,7 @@ void ConsoleCore::release(BarId bar) noexcept {
 void ConsoleCore::suspend(void (*call)(void*), void* context) {
   std::lock_guard lock(mutex_);
   if (inPlace_) {
+    current_ = false;
     // Up over the live rows, each erased, and back to the top of them.
     const std::int64_t up = rows_.above(size());
     out_.clear();

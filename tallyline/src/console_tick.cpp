@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -27,23 +26,23 @@ struct Ticker::State final : Shareable {
   std::mutex mutex;
   std::condition_variable wake;
   bool stopping = false;
-  std::vector<std::weak_ptr<Shareable>> targets;  // each a TickTarget
+  std::vector<WeakOwner> targets;  // each a TickTarget
   std::thread thread;
 };
 
 void Ticker::State::tickOnce() {
-  std::vector<std::shared_ptr<Shareable>> live;
+  std::vector<SharedOwner> live;
   {
     std::lock_guard lock(mutex);
-    std::erase_if(targets, [](const std::weak_ptr<Shareable>& t) { return t.expired(); });
-    for (const std::weak_ptr<Shareable>& target : targets) {
-      if (std::shared_ptr<Shareable> bar = target.lock()) live.push_back(std::move(bar));
+    std::erase_if(targets, [](const WeakOwner& t) { return t.expired(); });
+    for (const WeakOwner& target : targets) {
+      if (SharedOwner bar = target.lock(); bar.get() != nullptr) live.push_back(std::move(bar));
     }
   }
   // Without the ticker's lock: a bar takes its own, then the console's. A
   // bar whose last copy is in `live` goes here, and may take the console's
   // last copy, and this ticker, with it.
-  for (const std::shared_ptr<Shareable>& bar : live) static_cast<TickTarget&>(*bar).tick();
+  for (const SharedOwner& bar : live) static_cast<TickTarget&>(*bar.get()).tick();
 }
 
 void Ticker::State::run() {
@@ -59,8 +58,7 @@ void Ticker::State::run() {
 }
 
 Ticker::Ticker(std::chrono::nanoseconds interval) : state_(new State(interval)) {
-  state_->thread = std::thread(
-      [keep = SharedOwnerAccess::pointer(state_.owner())] { static_cast<State&>(*keep).run(); });
+  state_->thread = std::thread([keep = state_] { keep->run(); });
 }
 
 Ticker::~Ticker() {
@@ -82,7 +80,7 @@ Ticker::~Ticker() {
 
 void Ticker::add(const SharedOwner& target) {
   std::lock_guard lock(state_->mutex);
-  state_->targets.emplace_back(SharedOwnerAccess::pointer(target));
+  state_->targets.emplace_back(target);
 }
 
 void Ticker::tickOnce() {

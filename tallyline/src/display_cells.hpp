@@ -1,7 +1,7 @@
-// tallyline/src/display_cells.hpp: how a terminal takes UTF-8 text, piece by
-// piece: escape sequences, control characters, and code points with the
-// columns each takes. Shared by the width measure and the console's rows, so
-// that both count alike.
+// tallyline/src/display_cells.hpp: how a terminal takes UTF-8 text, piece by piece: escape
+// sequences, control characters, and code points with the columns each takes.
+//
+// Shared by the width measure and the console's rows, so that both count alike.
 #pragma once
 
 #include <cstddef>

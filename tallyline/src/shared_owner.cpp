@@ -9,7 +9,29 @@
 
 namespace tallyline::detail {
 
+// The std::shared_ptr inside a SharedOwner.
+struct SharedOwnerAccess {
+  using Pointer = std::shared_ptr<Shareable>;
+  static_assert(sizeof(Pointer) <= sizeof(SharedOwner::owner_));
+  static_assert(alignof(Pointer) <= alignof(SharedOwner));
+
+  static Pointer& pointer(SharedOwner& owner) noexcept {
+    return *std::launder(reinterpret_cast<Pointer*>(owner.owner_));
+  }
+  static const Pointer& pointer(const SharedOwner& owner) noexcept {
+    return *std::launder(reinterpret_cast<const Pointer*>(owner.owner_));
+  }
+  static SharedOwner adopt(Pointer shared) noexcept {
+    SharedOwner owner;
+    owner.object_ = shared.get();
+    pointer(owner) = std::move(shared);
+    return owner;
+  }
+};
+
+namespace {
 using Pointer = SharedOwnerAccess::Pointer;
+}  // namespace
 
 Shareable::~Shareable() = default;
 
@@ -39,5 +61,10 @@ SharedOwner& SharedOwner::operator=(SharedOwner&& other) noexcept {
 }
 
 SharedOwner::~SharedOwner() { SharedOwnerAccess::pointer(*this).~Pointer(); }
+
+WeakOwner::WeakOwner(const SharedOwner& owner) noexcept
+    : pointer_(SharedOwnerAccess::pointer(owner)) {}
+
+SharedOwner WeakOwner::lock() const noexcept { return SharedOwnerAccess::adopt(pointer_.lock()); }
 
 }  // namespace tallyline::detail

@@ -1,24 +1,26 @@
-// The std::shared_ptr inside a SharedOwner, for the library's own use.
+// tallyline/src/shared_owner.hpp: the weak counterpart of a SharedOwner, for the library's own use.
+//
+// The tick refers to its bars without keeping them alive.
 #pragma once
 
 #include <memory>
-#include <new>
 
 #include <tallyline/detail/shared_ref.hpp>
 
 namespace tallyline::detail {
 
-struct SharedOwnerAccess {
-  using Pointer = std::shared_ptr<Shareable>;
-  static_assert(sizeof(Pointer) <= sizeof(SharedOwner::owner_));
-  static_assert(alignof(Pointer) <= alignof(SharedOwner));
+// Refers to what a SharedOwner owns without owning it.
+class WeakOwner {
+ public:
+  explicit WeakOwner(const SharedOwner& owner) noexcept;
 
-  static Pointer& pointer(SharedOwner& owner) noexcept {
-    return *std::launder(reinterpret_cast<Pointer*>(owner.owner_));
-  }
-  static const Pointer& pointer(const SharedOwner& owner) noexcept {
-    return *std::launder(reinterpret_cast<const Pointer*>(owner.owner_));
-  }
+  // An owner of the object while any other still owns it, an empty one
+  // once the last has gone.
+  SharedOwner lock() const noexcept;
+  bool expired() const noexcept { return pointer_.expired(); }
+
+ private:
+  std::weak_ptr<Shareable> pointer_;
 };
 
 }  // namespace tallyline::detail

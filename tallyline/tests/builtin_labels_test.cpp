@@ -10,7 +10,7 @@
 #include <vector>
 
 #include <tallyline/detail/decimal.hpp>
-#include <tallyline/progress_bar.hpp>
+#include <tallyline/tallyline.hpp>
 
 namespace tallyline::testing {
 namespace {

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include <tallyline/progress_bar.hpp>
+#include <tallyline/tallyline.hpp>
 
 #include "console_screen.hpp"
 #include "handle_fake_system.hpp"

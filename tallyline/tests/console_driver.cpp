@@ -27,6 +27,12 @@
 //              cjk        terminal-wide bars with 24-column prefixes
 //   ticking  eight terminal-wide bars, one with a 50-column prefix, redrawn
 //            by a 50 ms tick, with four stops for the check to resize
+//   message  a bar whose message two threads set while a third adds
+//            progress, then a last message that only the tick draws, the bar
+//            left unfinished (its line stays as last drawn)
+//   long     a bar whose prefix is wider than its style's width (run off a
+//            terminal: the line grows, the bar keeps 10 cells)
+//   alone    track() without a console, on standard error
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -42,7 +48,7 @@
 #include <thread>
 #include <vector>
 
-#include <tallyline/progress_bar.hpp>
+#include <tallyline/tallyline.hpp>
 
 namespace {
 
@@ -392,6 +398,53 @@ void ticking(const Stops& stops) {
   console.println("done");
 }
 
+void messages() {
+  ConsoleOptions options = kOptions;
+  options.tickInterval = 50ms;
+  const Console console(std::cerr, options);
+  console.println("tallyline console check");
+  Style<> style = named("");
+  style.stylePrefix = msg("copy ") + message("-");
+  const ProgressBar<> bar = console.newProgressBar(style, 20, Progress<>{0, 400, {}});
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 2; ++t) {
+    threads.emplace_back([&bar, t] {
+      for (int i = 0; i < 200; ++i) {
+        setMessage(bar, "worker " + std::to_string(t) + " file " + std::to_string(i));
+        std::this_thread::sleep_for(2ms);
+      }
+    });
+  }
+  threads.emplace_back([&bar] {
+    for (int i = 0; i < 399; ++i) {
+      incProgress(bar, 1);
+      std::this_thread::sleep_for(1ms);
+    }
+  });
+  for (std::thread& thread : threads) thread.join();
+  std::this_thread::sleep_for(100ms);
+  setMessage(bar, "last.bin");
+  // No update from here on: only the tick draws the last message.
+  std::this_thread::sleep_for(500ms);
+}
+
+void longLabels() {
+  const Console console(std::cerr, kOptions);
+  Style<> style = named("copying photos/2023/a-rather-long-directory-name/IMG_0412.jpg");
+  style.stylePostfix = byteSize + msg(", ") + byteRate("..");
+  twoBars(console, style, named("short"), 50, 2ms);
+}
+
+void alone() {
+  const std::vector<int> files(120, 1);
+  int sum = 0;
+  for (const int file : track(files, named("alone"))) {
+    sum += file;
+    std::this_thread::sleep_for(3ms);
+  }
+  std::cerr << "done " << sum << "\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -403,7 +456,8 @@ int main(int argc, char** argv) {
   }
   if ((argc != 2 && argc != 4) || ((mode == "resize" || mode == "ticking") && !stops.enabled())) {
     std::cerr << "usage: console_driver "
-                 "threads|many|wide|top|plain|resize|suspend|spinner|track|tick|finish|ticking "
+                 "threads|many|wide|top|plain|resize|suspend|spinner|track|tick|finish|ticking|"
+                 "message|long|alone "
                  "[READY GO]\n"
                  "       console_driver scene pair|five|twenty|labels|widths|cjk\n";
     return 2;
@@ -432,6 +486,12 @@ int main(int argc, char** argv) {
     finish();
   } else if (mode == "ticking") {
     ticking(stops);
+  } else if (mode == "message") {
+    messages();
+  } else if (mode == "long") {
+    longLabels();
+  } else if (mode == "alone") {
+    alone();
   } else {
     std::cerr << "unknown mode " << mode << "\n";
     return 2;

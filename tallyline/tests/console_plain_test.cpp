@@ -1,6 +1,7 @@
 // A console whose stream is no terminal writes plain lines: no "\r", no
-// escapes, the style's own width, each bar at most once per interval plus its
-// final line, and printed lines as they are.
+// escapes, the style's own width (wider where the labels would leave the bar
+// no room), each bar at most once per interval plus its final line, and
+// printed lines as they are.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include <tallyline/progress_bar.hpp>
+#include <tallyline/tallyline.hpp>
 
 #include "handle_fake_system.hpp"
 
@@ -108,6 +109,39 @@ TEST_F(ConsolePlainTest, AfterFinishingLaterProgressIsWrittenAsOnATerminal) {
   finishProgressBar(bar);
   incProgress(bar, 0);
   EXPECT_EQ(takeOutput(), "");
+}
+
+// Labels that leave the bar fewer than 10 cells at the style's width: the
+// line grows to keep them, or as many as the width has without labels.
+TEST_F(ConsolePlainTest, ALineKeepsAVisibleBarAndGrowsInstead) {
+  const auto styled = [](const char* prefix, ProgressBarWidth width) {
+    Style<> s = defStyle;
+    s.stylePrefix = prefix;
+    s.styleWidth = width;
+    return s;
+  };
+  struct Case {
+    const char* name;
+    Style<> style;
+    std::int64_t width;  // of the line written
+  };
+  const Case cases[] = {
+      // 28 + 1 + "[]" + 1 + " 30%" = 36 columns besides the bar.
+      {"a long prefix", styled("copying a-long-file-name.dat", TerminalWidth{25}), 46},
+      {"labels that fit", styled("copy", TerminalWidth{25}), 25},
+      {"a constant width too", styled("copying a-long-file-name.dat", ConstantWidth{40}), 46},
+      // "[", "]" and 4 cells.
+      {"a width with room for 4 cells", styled("", ConstantWidth{6}), 11},
+      {"a spinner has no bar to keep", spinnerStyle("scan"), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProgressBar<> bar = console.newProgressBar(c.style, 10, Progress<>{3, 10, {}});
+    Style<> expected = c.style;
+    expected.styleWidth = ConstantWidth{c.width};
+    EXPECT_EQ(takeOutput(),
+              renderProgressBar(expected, Progress<>{3, 10, {}}, Timing{kT0, kT0}) + "\n");
+  }
 }
 
 }  // namespace

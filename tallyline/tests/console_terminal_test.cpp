@@ -19,7 +19,7 @@
 
 #include <tallyline/detail/console_rows.hpp>
 #include <tallyline/detail/display_width.hpp>
-#include <tallyline/progress_bar.hpp>
+#include <tallyline/tallyline.hpp>
 
 #include "console_screen.hpp"
 #include "handle_fake_system.hpp"

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <tallyline/detail/display_width.hpp>
+// The whole library by its earlier name, which stays for the includes that name it.
 #include <tallyline/progress_bar.hpp>
 
 #include "console_screen.hpp"

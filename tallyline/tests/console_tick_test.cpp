@@ -1,6 +1,7 @@
 // A console's steady tick, one round at a time on the test's thread: live
 // bars redrawn with no update, each at its own refresh rate, ended ones left
-// alone, and a failure kept for the bar's next call; and its thread, which
+// alone, nothing written where no line changed, a new message shown, and a
+// failure kept for the bar's next call; and its thread, which
 // ends on its own when the last copy of its console goes on it.
 #include <gtest/gtest.h>
 #include <sys/types.h>
@@ -19,8 +20,9 @@
 #include <streambuf>
 #include <string>
 #include <thread>
+#include <vector>
 
-#include <tallyline/progress_bar.hpp>
+#include <tallyline/tallyline.hpp>
 
 #include "handle_fake_system.hpp"
 
@@ -48,6 +50,9 @@ class ConsoleTickTest : public ::testing::Test {
   }
   std::string line(std::chrono::seconds elapsed, std::int64_t done) {
     return renderProgressBar(timed(), Progress<>{done, 10, {}}, Timing{kT0, kT0 + elapsed});
+  }
+  static std::string line(const Style<>& style, std::int64_t done) {
+    return renderProgressBar(style, Progress<>{done, 10, {}}, Timing{kT0, kT0});
   }
   void tickAt(std::chrono::nanoseconds at) {
     system.time = kT0 + at;
@@ -130,6 +135,48 @@ TEST_F(ConsoleTickTest, ASpinnerTurnsWithTheTickAndFinishingLeavesItsLastLineOnc
   tickAt(2s);
   finishProgressBar(spinner);
   EXPECT_EQ(take(), "");
+}
+
+TEST_F(ConsoleTickTest, ATickThatFindsNoLineChangedWritesNothing) {
+  Style<> still = defStyle;  // nothing in it reads time
+  still.styleWidth = ConstantWidth{30};
+  std::vector<ProgressBar<>> bars;
+  for (int i = 0; i < 3; ++i) {
+    bars.push_back(console.newProgressBar(still, 10, Progress<>{i, 10, {}}));
+  }
+  take();
+  tickAt(1s);
+  tickAt(2s);
+  EXPECT_EQ(take(), "");
+  incAt(system, bars[1], 2500ms, 0);  // nor does an update that changes no line
+  EXPECT_EQ(take(), "");
+
+  // The same lines on a resized terminal are drawn again, for its new rows,
+  // once the idle tick asks the size again: within a second.
+  system.sizeOfStream = detail::TerminalSize{50, 24};
+  tickAt(2900ms);
+  EXPECT_EQ(take(), "");
+  tickAt(3100ms);
+  std::string rows;
+  for (int i = 0; i < 3; ++i) rows += "\r\x1b[K" + line(still, i) + "\n";
+  EXPECT_NE(take().find(rows), std::string::npos);
+  tickAt(3500ms);
+  EXPECT_EQ(take(), "");
+}
+
+TEST_F(ConsoleTickTest, ATickShowsANewMessageWithNoUpdate) {
+  Style<> style = timed();
+  style.stylePostfix = message("-");
+  const ProgressBar<> bar = console.newProgressBar(style, 10, Progress<>{0, 10, {}});
+  take();
+  system.time = kT0 + 50ms;
+  setMessage(bar, "b.txt");  // within the refresh delay: not drawn yet
+  EXPECT_EQ(take(), "");
+  tickAt(1s);
+  Style<> shown = timed();
+  shown.stylePostfix = "b.txt";
+  EXPECT_EQ(take(),
+            redrawn(renderProgressBar(shown, Progress<>{0, 10, {}}, Timing{kT0, kT0 + 1s})));
 }
 
 // A string buffer that the tick thread and the test may use at once.

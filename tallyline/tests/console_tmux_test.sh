@@ -20,6 +20,11 @@
 #            than the window, output processing off
 #   ticking  eight bars redrawn by the tick while the window goes 120x30 ->
 #            40x10 -> 120x30 -> 20x10 -> 120x30
+#   message  messages set from two threads, the last one drawn by the tick
+#            alone: the bar's line shows it, once
+#   long     off a terminal, a prefix wider than the style: 10 bar cells kept
+#   alone    track() without a console: one final line in a pane, plain
+#            lines in a file
 # Exit 77 (skipped) where tmux is absent.
 set -euo pipefail
 
@@ -336,6 +341,44 @@ check_ticking() {
   fi
 }
 
+# The last message, set with no update after it, drawn by the tick: the
+# bar's line, left as last drawn, shows it once.
+check_message() {
+  start message "'$driver' message"
+  read_history message
+  once "$dir/message.txt" "tallyline console check"
+  once_matching "$dir/message.txt" 'copy last\.bin \[[=>.]+\] +[0-9]+%'
+  only "$dir/message.txt" 2
+}
+
+# Off a terminal, a prefix wider than the style's width: every line of that
+# bar keeps 10 cells, and nothing of a terminal is written.
+check_long() {
+  start long "'$driver' long 2>'$dir/long.txt'"
+  timeout 60 tmux -S "$sock" wait-for long-done
+  if grep -q $'[\r\x1b]' "$dir/long.txt"; then fail "carriage return or escape" "$dir/long.txt"; fi
+  [[ $(grep -c '^copying ' "$dir/long.txt") -ge 2 ]] || fail "the long bar's lines are missing" "$dir/long.txt"
+  if grep '^copying ' "$dir/long.txt" | grep -qvE '^copying .* \[[=>.]{10}\] [0-9]+ B / 50 B, '; then
+    fail "a long bar's line without 10 bar cells" "$dir/long.txt"
+  fi
+}
+
+# track() with no console: in a pane, its final line once and nothing of its
+# redraws; into a file, plain lines only.
+check_alone() {
+  start alone "'$driver' alone"
+  read_history alone
+  once "$dir/alone.txt" "$(finished alone 100)" "done 120"
+  only "$dir/alone.txt" 2
+  start alone-file "'$driver' alone 2>'$dir/alone-file.txt'"
+  timeout 60 tmux -S "$sock" wait-for alone-file-done
+  if grep -q $'[\r\x1b]' "$dir/alone-file.txt"; then
+    fail "carriage return or escape from track() into a file" "$dir/alone-file.txt"
+  fi
+  [[ $(head -n 1 "$dir/alone-file.txt") == *" 0%" && $(sed -n 2p "$dir/alone-file.txt") == "$(finished alone 50)" ]] ||
+    fail "not the first and the final plain line" "$dir/alone-file.txt"
+}
+
 check_threads
 check_many
 check_wide
@@ -349,4 +392,7 @@ check_tick
 check_finish
 check_scenes
 check_ticking
-echo "PASS: console bars in every scene (threads, many, wide, top, plain, resize, suspend, spinner, track, tick, finish, the scenes' table, ticking through resizes)"
+check_message
+check_long
+check_alone
+echo "PASS: console bars in every scene (threads, many, wide, top, plain, resize, suspend, spinner, track, tick, finish, the scenes' table, ticking through resizes, messages, long labels off a terminal, track without a console)"

@@ -1,17 +1,20 @@
 // Tracked ranges: one step per element the loop goes past, the bar finished
 // when the loop ends however it ends, sized ranges with their total and
-// others as spinners, on a console and as a bar of its own.
+// others as spinners, on a console and through one of its own.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <forward_list>
 #include <iostream>
+#include <iterator>
 #include <ranges>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include <tallyline/progress_bar.hpp>
+#include <tallyline/tallyline.hpp>
 
 #include "handle_fake_system.hpp"
 
@@ -49,6 +52,24 @@ class Numbers {
   int limit_;
 };
 static_assert(std::ranges::input_range<Numbers> && !std::ranges::sized_range<Numbers>);
+
+// The range concepts that track is constrained by, and that give a bar its
+// total, say what <ranges> says, which tracked ranges do not include.
+template <class R>
+constexpr bool agreesWithRanges() {
+  const bool input = std::ranges::input_range<R>;
+  const bool sized = std::ranges::sized_range<R>;
+  return detail::InputRange<R> == input && detail::SizedRange<R> == sized;
+}
+// Iterators that can be written through only.
+struct OutputOnly {
+  std::ostream_iterator<int> begin() const { return std::ostream_iterator<int>(std::cout); }
+  std::unreachable_sentinel_t end() const { return {}; }
+};
+static_assert(agreesWithRanges<std::vector<int>>() && agreesWithRanges<const std::vector<int>&>() &&
+              agreesWithRanges<int[3]>() && agreesWithRanges<std::forward_list<int>>() &&
+              agreesWithRanges<Numbers>() && agreesWithRanges<std::string_view>() &&
+              agreesWithRanges<OutputOnly>() && agreesWithRanges<int>());
 
 class ConsoleTrackTest : public ::testing::Test {
  protected:
@@ -101,7 +122,9 @@ TEST_F(ConsoleTrackTest, ARangeWithoutASizeIsASpinner) {
   EXPECT_EQ(tracked.bar().pbStateMv().read().stProgress.progressDone, 3);
 }
 
-TEST(Track, ABarOfItsOwnCountsOnStandardError) {
+// Standard error into a string, as into a log file: no terminal, so the
+// console that track makes writes plain lines, never "\r" redraws.
+TEST(Track, WithoutAConsoleItCountsThroughOneOnStandardError) {
   std::ostringstream err;
   std::streambuf* const original = std::cerr.rdbuf(err.rdbuf());
   Style<> style = defStyle;
@@ -110,11 +133,11 @@ TEST(Track, ABarOfItsOwnCountsOnStandardError) {
   for (const int item : track(std::vector<int>{0, 1, 2, 3, 4}, style, 0)) seen += item >= 0;
   std::cerr.rdbuf(original);
   EXPECT_EQ(seen, 5);
-  // Rate 0: the first line and the complete one; finishing adds nothing.
+  // The first line and the complete one; finishing adds nothing.
   const auto line = [&](std::int64_t done) {
     return renderProgressBar(style, Progress<>{done, 5, {}}, Timing{});
   };
-  EXPECT_EQ(err.str(), line(0) + "\r" + line(5) + "\n");
+  EXPECT_EQ(err.str(), line(0) + "\n" + line(5) + "\n");
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <string>
 
 #include <tallyline/detail/decimal.hpp>
-#include <tallyline/progress_bar.hpp>
+#include <tallyline/tallyline.hpp>
 
 namespace tallyline::testing {
 namespace {

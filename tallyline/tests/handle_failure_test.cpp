@@ -13,7 +13,7 @@
 #include <streambuf>
 #include <string>
 
-#include <tallyline/progress_bar.hpp>
+#include <tallyline/tallyline.hpp>
 
 #include "handle_fake_system.hpp"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include <tallyline/progress_bar.hpp>
+#include <tallyline/tallyline.hpp>
 
 #include "handle_fake_system.hpp"
 

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include <tallyline/progress_bar.hpp>
+#include <tallyline/tallyline.hpp>
 
 #include "handle_fake_system.hpp"
 

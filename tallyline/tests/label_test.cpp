@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include <tallyline/progress_bar.hpp>
+#include <tallyline/tallyline.hpp>
 
 namespace tallyline::testing {
 namespace {

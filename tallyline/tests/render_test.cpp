@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include <tallyline/progress_bar.hpp>
+#include <tallyline/tallyline.hpp>
 #include <testsupport/call_counter.hpp>
 
 namespace tallyline::testing {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include <tallyline/progress_bar.hpp>
+#include <tallyline/tallyline.hpp>
 
 namespace tallyline {
 namespace {

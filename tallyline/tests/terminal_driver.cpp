@@ -9,7 +9,7 @@
 #include <limits>
 #include <string>
 
-#include <tallyline/progress_bar.hpp>
+#include <tallyline/tallyline.hpp>
 
 int main(int argc, char** argv) {
   using namespace tallyline;

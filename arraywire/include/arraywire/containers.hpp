@@ -6,19 +6,21 @@
 // are written as arrays are: an 8-byte big-endian count, then the entries
 // in the container's own order (a map's entry is its key, then its value,
 // as a pair). Reads keep the arrays' guarantees: nothing is allocated from
-// the count before the entries' bytes are there, count limits hold, and the
-// container is built once all its entries are read. A map or set whose
-// entries repeat a key fails the read with "Failed reading: map: entry J
-// repeats a key" (set: "set: ..."); the multi containers keep every entry.
+// the count before the entries' bytes are there, and count limits hold. A
+// map or set whose entries repeat a key fails the read, once every entry has
+// been read, with "Failed reading: map: entry J repeats a key" (set: "set:
+// ..."); the multi containers keep every entry.
 #pragma once
 
 #include <arraywire/requires_cxx20.hpp>
 
+#include <concepts>
 #include <cstddef>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -35,9 +37,24 @@
 
 namespace arraywire::detail {
 
+// A map whose entry reader gives its key's and value's readers, for keys
+// and values that can be made before they are read.
+template <class C, class R>
+concept KeyAndValueReadApart = requires {
+  typename C::mapped_type;
+}
+&&requires(const R& r) {
+  requires serial::FastReader<std::remove_cvref_t<decltype(r.entry().first)>>;
+  requires serial::FastReader<std::remove_cvref_t<decltype(r.entry().second)>>;
+}
+&&std::default_initializable<typename C::key_type>&&
+    std::default_initializable<typename C::mapped_type>;
+
 // Node containers: each entry inserted at the end, in reading order, so
 // that an ordered container written in its order is built in linear time
-// and equal keys of a multi container keep their order.
+// and equal keys of a multi container keep their order. A key met twice
+// fails the read once every entry has been read, where the entries end,
+// whatever their width.
 template <class C, class E, bool UniqueKeys>
 struct NodeAssembly {
   using Element = E;
@@ -46,21 +63,69 @@ struct NodeAssembly {
   template <class F>
   static C generate(std::size_t n, F f) {
     C c;
-    if constexpr (requires { c.reserve(n); }) c.reserve(n);
-    for (std::size_t j = 0; j < n; ++j) insert(c, f(j), j);
+    Filling filling(c, n);
+    for (std::size_t j = 0; j < n; ++j) filling.append(f(j));
+    filling.finish();
     return c;
   }
   static void checkLength(std::size_t) noexcept {}
 
- private:
-  static void insert(C& c, E&& x, std::size_t j) {
-    const std::size_t before = c.size();
-    c.emplace_hint(c.end(), std::move(x));
-    if (UniqueKeys && c.size() == before) {
-      serial::fail(std::string(requires { typename C::mapped_type; } ? "map" : "set") + ": entry " +
-                   std::to_string(j) + " repeats a key");
+  // Fills the container as its entries are read from the window. Made with
+  // the count, which the input in hand bounds (reserved where the
+  // container can); finish() after the last entry.
+  class Filling {
+   public:
+    Filling(C& c, std::size_t n) : c_(c) {
+      c_.clear();
+      if constexpr (requires { c_.reserve(n); }) c_.reserve(n);
     }
-  }
+
+    // Reads one entry and inserts it; false, inserting nothing, when the
+    // window does not hold it. A map's key and value are read apart and
+    // moved into the node, as a hand-written loop would.
+    template <class R>
+    bool tryAppend(const R& r, serial::Input& in) {
+      if constexpr (KeyAndValueReadApart<C, R>) {
+        typename C::key_type key;
+        typename C::mapped_type value;
+        if (!serial::tryReadInto(r.entry().first, in, key) ||
+            !serial::tryReadInto(r.entry().second, in, value)) {
+          return false;
+        }
+        insert(std::move(key), std::move(value));
+      } else if constexpr (serial::ReadsInto<R> && std::default_initializable<E>) {
+        E x;
+        if (!serial::tryReadInto(r, in, x)) return false;
+        insert(std::move(x));
+      } else {
+        std::optional<E> x = r.tryRead(in);
+        if (!x) return false;
+        insert(std::move(*x));
+      }
+      return true;
+    }
+    void append(E&& x) { insert(std::move(x)); }
+    void finish() const {
+      if (repeated_ == kNone) return;
+      serial::fail(std::string(requires { typename C::mapped_type; } ? "map" : "set") + ": entry " +
+                   std::to_string(repeated_) + " repeats a key");
+    }
+
+   private:
+    template <class... Args>
+    void insert(Args&&... args) {
+      const std::size_t before = c_.size();
+      c_.emplace_hint(c_.end(), std::forward<Args>(args)...);
+      if (UniqueKeys && c_.size() == before && repeated_ == kNone) repeated_ = next_;
+      ++next_;
+    }
+
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    C& c_;
+    std::size_t next_ = 0;
+    std::size_t repeated_ = kNone;  // the first entry that repeated a key
+  };
 };
 
 template <class K, class V, class... P>
@@ -87,12 +152,12 @@ struct Assembly<std::unordered_multiset<K, P...>>
     : NodeAssembly<std::unordered_multiset<K, P...>, K, false> {};
 
 // Reads entries one at a time, never as a fixed-width run: they are
-// inserted one by one in any case, and a repeated key then fails where the
-// entries end, whatever their width.
+// inserted one by one in any case.
 template <serial::Reader R>
 class EntryReader {
  public:
   using value_type = typename R::value_type;
+  static constexpr std::size_t minSize = serial::minSizeOf<R>;
 
   explicit EntryReader(R inner) : inner_(std::move(inner)) {}
 
@@ -100,6 +165,8 @@ class EntryReader {
     return inner_.tryRead(in);
   }
   serial::Task<value_type> read(serial::Input& in) const { return inner_.read(in); }
+  // The entry's own reader (a map's: its key's and value's, as a pair's).
+  const R& entry() const noexcept { return inner_; }
 
  private:
   R inner_;

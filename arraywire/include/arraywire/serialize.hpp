@@ -41,6 +41,11 @@
 #include <vec/storable.hpp>
 #include <vec/unboxed.hpp>
 
+/// \namespace arraywire
+/// An array codec over the serial framework: the four array kinds of vec, std::vector,
+/// std::string and the standard maps and sets, written as a signed 64-bit big-endian element
+/// count and the elements, and read back incrementally without trusting the count; and a raw
+/// codec for storable arrays that writes and reads their memory as it lies.
 namespace arraywire {
 
 namespace detail {
@@ -123,7 +128,9 @@ auto contiguousElements(const V& v) {
 
 }  // namespace detail
 
-// Writes `v`: the count, then each element through `putElement(out, x)`.
+/// Writes `v`: the count, then each element x through `putElement(out, x)`, where putElement may
+/// also be a pointer to a member function of the builder, called on `out`. The elements' bytes
+/// are the caller's: reading them back needs a matching reader (genericGetVectorWith).
 template <vec::GenericVector V, class F>
 requires std::invocable<F&, serial::Builder&, const typename V::value_type&>
 void genericPutVectorWith(serial::Builder& out, F&& putElement, const V& v) {
@@ -132,7 +139,7 @@ void genericPutVectorWith(serial::Builder& out, F&& putElement, const V& v) {
   for (std::size_t i = 0; i < n; ++i) detail::putWith(putElement, out, v.basicUnsafeIndexM(i));
 }
 
-// Writes the elements of `s` in the same format, each through `putElement`.
+/// Writes the elements of `s` in the same format, each through `putElement`.
 template <class T, std::size_t Extent, class F>
 requires std::invocable<F&, serial::Builder&, const T&>
 void genericPutVectorWith(serial::Builder& out, F&& putElement, std::span<T, Extent> s) {
@@ -140,7 +147,9 @@ void genericPutVectorWith(serial::Builder& out, F&& putElement, std::span<T, Ext
   for (const T& x : s) detail::putWith(putElement, out, x);
 }
 
-// Writes `v`: the count, then each element through its own Serialize.
+/// Writes `v`: the count, then each element through its own Serialize. Elements of a fixed-width
+/// codec are encoded in runs that fill each output buffer, the whole array announced first
+/// (Builder::expect) so that it stays in one piece where the builder can.
 template <vec::GenericVector V>
 requires serial::Serialize<typename V::value_type>
 void genericPutVector(serial::Builder& out, const V& v) {
@@ -157,23 +166,28 @@ void genericPutVector(serial::Builder& out, const V& v) {
   }
 }
 
-// Writes the elements of `s` in the same format, as an array of them would
-// be written: std::span<const T> over any contiguous T works as an array.
+/// Writes the elements of `s` in the same format, as an array of them would be written:
+/// std::span<const T> over any contiguous T works as an array.
 template <class T, std::size_t Extent>
 requires serial::Serialize<std::remove_cv_t<T>>
 void genericPutVector(serial::Builder& out, std::span<T, Extent> s) {
   detail::putContiguous<std::remove_cv_t<T>>(out, s.data(), s.size());
 }
 
-// Reader action for an array of kind V, each element read by `element`. V
-// is one of the four kinds, or std::vector or std::string.
+/// Reader action for an array of kind V, each element read by `element`. V is one of the four
+/// kinds, std::vector or std::string (or, with arraywire/containers.hpp, a standard map or set).
+/// The read fails on missing input, not on an allocation, however large the count; a negative
+/// count reads as the empty array. A failure inside element j carries index j into its place
+/// (see serial::ReadFailure::path). Elements that read no input are refused beyond
+/// kMaxCountWithoutInput, and throw std::length_error in a count no array could hold.
 template <class V, serial::Reader R>
 requires detail::Assembled<V> && std::same_as<typename R::value_type, typename V::value_type>
     detail::VectorReader<V, R> genericGetVectorWith(R element) {
   return detail::VectorReader<V, R>(std::move(element));
 }
 
-// Reader action for an array of kind V, each element read by its Serialize.
+/// Reader action for an array of kind V, each element read by its Serialize: the reader of V's
+/// own codec. As genericGetVectorWith.
 template <class V>
 requires detail::Assembled<V> && serial::Serialize<typename V::value_type>
 auto genericGetVector() { return genericGetVectorWith<V>(serial::get<typename V::value_type>()); }
@@ -182,7 +196,7 @@ auto genericGetVector() { return genericGetVectorWith<V>(serial::get<typename V:
 
 namespace serial {
 
-// Boxed arrays of any serialisable element.
+/// Boxed arrays of any serialisable element.
 template <Serialize A>
 struct SerializeImpl<vec::boxed::Vector<A>> {
   static void put(Builder& out, const vec::boxed::Vector<A>& v) {
@@ -191,7 +205,7 @@ struct SerializeImpl<vec::boxed::Vector<A>> {
   static auto get() { return arraywire::genericGetVector<vec::boxed::Vector<A>>(); }
 };
 
-// Unboxed arrays of serialisable unboxed elements.
+/// Unboxed arrays of serialisable unboxed elements.
 template <class A>
 requires Serialize<A> && vec::Unbox<A>
 struct SerializeImpl<vec::unboxed::Vector<A>> {
@@ -201,7 +215,7 @@ struct SerializeImpl<vec::unboxed::Vector<A>> {
   static auto get() { return arraywire::genericGetVector<vec::unboxed::Vector<A>>(); }
 };
 
-// Storable arrays of serialisable elements with a plain fixed-size layout.
+/// Storable arrays of serialisable elements with a plain fixed-size layout.
 template <class A>
 requires Serialize<A> && vec::Storable<A>
 struct SerializeImpl<vec::storable::Vector<A>> {
@@ -211,7 +225,7 @@ struct SerializeImpl<vec::storable::Vector<A>> {
   static auto get() { return arraywire::genericGetVector<vec::storable::Vector<A>>(); }
 };
 
-// Primitive arrays of serialisable primitive elements.
+/// Primitive arrays of serialisable primitive elements.
 template <class A>
 requires Serialize<A> && vec::Prim<A>
 struct SerializeImpl<vec::primitive::Vector<A>> {

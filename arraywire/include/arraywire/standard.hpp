@@ -23,7 +23,7 @@
 
 namespace serial {
 
-// Vectors of any serialisable element.
+/// Vectors of any serialisable element, std::vector<bool> included, in the array wire format.
 template <Serialize T, class A>
 struct SerializeImpl<std::vector<T, A>> {
   static void put(Builder& out, const std::vector<T, A>& v) {
@@ -37,7 +37,7 @@ struct SerializeImpl<std::vector<T, A>> {
   static auto get() { return arraywire::genericGetVector<std::vector<T, A>>(); }
 };
 
-// Strings: the count, then the bytes.
+/// Strings: the count, then the bytes, read back as they lie.
 template <>
 struct SerializeImpl<std::string> {
   static void put(Builder& out, const std::string& s) {

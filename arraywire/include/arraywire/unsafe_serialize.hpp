@@ -99,20 +99,18 @@ inline void putRaw(serial::Builder& out, std::size_t n, const serial::Bytes& run
 
 }  // namespace detail
 
-// Writes `v` in the raw format: the count, then the array's memory as one
-// run. Up to Builder::kMaxCopySize bytes are copied into the output buffers;
-// a longer run becomes an output chunk of its own that views the array's
-// memory and keeps it alive.
+/// Writes `v` in the raw format: the count, then the array's memory as one run. Up to
+/// Builder::kMaxCopySize bytes are copied into the output buffers; a longer run becomes an output
+/// chunk of its own that views the array's memory and keeps it alive, in O(1) of its length.
 template <vec::Storable A>
 void unsafePutVector(serial::Builder& out, const vec::storable::Vector<A>& v) {
   const auto memory = v.bytes();
   detail::putRaw(out, v.basicLength(), serial::Bytes(v.owner(), memory.data(), memory.size()));
 }
 
-// Writes the elements of `s` in the raw format, the bytes a storable array
-// of them would give. Their memory is copied into the output buffers (in one
-// piece with the count where the builder can), since the builder cannot keep
-// it alive.
+/// Writes the elements of `s` in the raw format, the bytes a storable array of them would give.
+/// Their memory is copied into the output buffers (in one piece with the count where the builder
+/// can), since the builder cannot keep it alive.
 template <class A, std::size_t Extent>
 requires detail::RawElement<std::remove_cv_t<A>>
 void unsafePutVector(serial::Builder& out, std::span<A, Extent> s) {
@@ -122,16 +120,16 @@ void unsafePutVector(serial::Builder& out, std::span<A, Extent> s) {
   out.putBytes(memory);
 }
 
-// As for a span of the vector's elements: copied.
+/// Writes the elements of `v` in the raw format, copied as for a span of them.
 template <class A, class Allocator>
 requires detail::RawElement<A>
 void unsafePutVector(serial::Builder& out, const std::vector<A, Allocator>& v) {
   unsafePutVector(out, std::span<const A>(v));
 }
 
-// As for a storable array, without a copy: the vector is taken over, and a
-// run longer than Builder::kMaxCopySize becomes an output chunk that views
-// its memory and keeps it alive.
+/// Writes the elements of `v` in the raw format as for a storable array, without a copy: the
+/// vector is taken over, and a run longer than Builder::kMaxCopySize becomes an output chunk that
+/// views its memory and keeps it alive.
 template <class A, class Allocator>
 requires detail::RawElement<A>
 void unsafePutVector(serial::Builder& out, std::vector<A, Allocator>&& v) {
@@ -145,11 +143,12 @@ void unsafePutVector(serial::Builder& out, std::vector<A, Allocator>&& v) {
   detail::putRaw(out, n, serial::Bytes(retain::Keeper(std::move(v)), memory.data(), memory.size()));
 }
 
-// Reader action for the raw format. The decoded array views its bytes in the
-// input (joined into one block first when they span chunks) and keeps that
-// block alive. A negative count fails with getBytes' failure; a byte length
-// beyond the signed 64-bit range fails too, and so does a count above the
-// limit of serial::withCountLimit.
+/// Reader action for the raw format. The decoded array views its bytes in the input (joined into
+/// one block first when they span chunks, copied when they are not aligned for A) and keeps that
+/// block alive. A negative count fails with getBytes' failure, "Failed reading: getBytes:
+/// negative length requested"; a byte length beyond the signed 64-bit range fails with "Failed
+/// reading: unsafeGetVector: N elements of S bytes exceed the signed 64-bit byte range", and a
+/// count above the limit of serial::withCountLimit fails as any array's does.
 template <vec::Storable A>
 detail::UnsafeVectorReader<A> unsafeGetVector() {
   return {};

@@ -135,6 +135,9 @@ TEST(GenericsTest, AggregatesGiveTheirFieldsOneByOne) {
   const Point p{1, 2, "text"};
   EXPECT_EQ(&G::field<0>(p), &p.x);
   EXPECT_EQ(&G::field<2>(p), &p.label);
+  Point filled{};
+  G::field<2>(filled) = "in place";
+  EXPECT_EQ(filled.label, "in place");
   const Point built = G::construct([](auto i) {
     if constexpr (i == 0) {
       return 7;

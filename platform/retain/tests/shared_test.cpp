@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <new>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -90,6 +92,18 @@ TEST(ByteBlock, IsAlignedAndWritableToItsEnd) {
   EXPECT_EQ(reinterpret_cast<std::uintptr_t>(retain::ByteBlock::allocate(1).bytes) %
                 __STDCPP_DEFAULT_NEW_ALIGNMENT__,
             0u);
+}
+
+// A size whose header would wrap the allocation's length around is refused
+// before anything is allocated or written.
+TEST(ByteBlock, ASizeBeyondTheAddressSpaceIsBadAlloc) {
+  constexpr std::size_t kMax = std::numeric_limits<std::size_t>::max();
+  for (const std::size_t alignment : {std::size_t{1}, std::size_t{16}, std::size_t{4096}}) {
+    SCOPED_TRACE(alignment);
+    for (const std::size_t size : {kMax, kMax - 15, kMax - alignment + 1}) {
+      EXPECT_THROW((void)retain::ByteBlock::allocate(size, alignment), std::bad_alloc);
+    }
+  }
 }
 
 // Copies made and dropped on many threads at once destroy the owner once,

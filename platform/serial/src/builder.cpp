@@ -46,6 +46,7 @@ void Builder::putShared(const Bytes& run) {
   }
   closeChunk();
   chunks_.push_back(run);
+  closedBytes_ += run.size();
 }
 
 std::vector<Bytes> Builder::chunks() const {
@@ -71,7 +72,10 @@ Bytes Builder::toBytes() const {
 }
 
 void Builder::closeChunk() {
-  if (used_ > start_) chunks_.push_back(openChunk());
+  if (used_ > start_) {
+    chunks_.push_back(openChunk());
+    closedBytes_ += used_ - start_;
+  }
   start_ = used_;
 }
 

@@ -17,8 +17,6 @@
 
 namespace serial {
 
-Input::~Input() = default;
-
 void Input::skip(std::size_t n) {
   while (n > available()) {
     n -= available();
@@ -75,6 +73,9 @@ void Input::feed(Bytes chunk) {
     return;
   }
   queuedBytes_ += chunk.size();
+  // Room for a few chunks at once: a read fed a handful of them grows the
+  // queue once, not once per chunk.
+  if (queued_.capacity() == 0) queued_.reserve(kFirstQueueCapacity);
   if (chunk.size() >= kCopyBelow) {
     queued_.push_back(std::move(chunk));
     smallTail_ = 0;
@@ -129,11 +130,7 @@ void Input::resume(Bytes chunk) {
   if (canResume()) waiting_.resume();
 }
 
-Bytes Input::rest() {
-  if (head_ == queued_.size()) {
-    if (available() == 0) return {};
-    return window_.slice(static_cast<std::size_t>(pos_ - window_.data()), available());
-  }
+Bytes Input::joinedRest() {
   gather(buffered());
   return take(available());
 }

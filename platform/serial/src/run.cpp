@@ -21,6 +21,7 @@ std::ostream& operator<<(std::ostream& os, const Fail& f) {
     for (std::size_t i = 0; i < f.context.size(); ++i) os << (i == 0 ? "" : ", ") << f.context[i];
     os << ']';
   }
+  if (!f.path.empty()) os << " in " << f.path;
   return os << " at byte " << f.offset;
 }
 
@@ -31,7 +32,8 @@ std::string to_string(const Fail& f) {
 }
 
 Fail detail::failAt(const ReadFailure& failure, std::uint64_t offset) {
-  return Fail{failure.message(), failure.context(), offset};
+  return Fail{failure.message(), failure.context(), failure.offset().value_or(offset),
+              failure.path()};
 }
 
 Fail detail::leftOver(std::uint64_t count, std::uint64_t offset) {

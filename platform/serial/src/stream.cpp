@@ -3,8 +3,10 @@
 // code that reads bytes.
 #include <serial/stream.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstring>
 #include <exception>
 #include <fstream>
 #include <ios>
@@ -77,8 +79,19 @@ void detail::startReading(std::istream& in, std::size_t chunkSize) {
 }
 
 Bytes detail::readChunk(std::istream& in, std::size_t chunkSize) {
-  retain::ByteBlock block = retain::ByteBlock::allocate(chunkSize);
-  const std::size_t got = readUpTo(in, block.bytes, chunkSize);
+  // The block grows with the bytes the stream gives, from at most the
+  // default chunk size: a chunk size far beyond the stream (up to SIZE_MAX,
+  // for "all of it") then costs what the stream holds, not what was asked.
+  std::size_t capacity = std::min(chunkSize, kStreamChunkSize);
+  retain::ByteBlock block = retain::ByteBlock::allocate(capacity);
+  std::size_t got = readUpTo(in, block.bytes, capacity);
+  while (got == capacity && capacity < chunkSize) {
+    capacity = capacity > chunkSize / 2 ? chunkSize : 2 * capacity;
+    retain::ByteBlock larger = retain::ByteBlock::allocate(capacity);
+    std::memcpy(larger.bytes, block.bytes, got);
+    block = std::move(larger);
+    got += readUpTo(in, block.bytes + got, capacity - got);
+  }
   if (got == 0) return {};
   return Bytes(std::move(block.keeper), block.bytes, got);
 }

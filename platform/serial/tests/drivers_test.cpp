@@ -103,6 +103,21 @@ TEST(ReadFrom, ReadsInChunksAndStopsAfterTheValue) {
   }
 }
 
+// A chunk size beyond the stream, up to SIZE_MAX, takes the whole stream as
+// one chunk and allocates for what it holds.
+TEST(ReadFrom, AChunkSizeBeyondTheStreamTakesAllOfIt) {
+  const std::string trailing(3 * serial::kStreamChunkSize, 'x');
+  for (const std::size_t chunkSize : {std::numeric_limits<std::size_t>::max(), std::size_t{1} << 62,
+                                      4 * serial::kStreamChunkSize + 1}) {
+    SCOPED_TRACE(chunkSize);
+    std::istringstream in(encoded(trailing));
+    const auto done = std::get<serial::Done<Value>>(serial::readFrom(in, Pair{}, chunkSize));
+    EXPECT_EQ(done.value, kValue);
+    EXPECT_EQ(done.rest, bytes(trailing));
+    EXPECT_EQ(in.peek(), std::char_traits<char>::eof());
+  }
+}
+
 TEST(ReadFrom, TheEndOfTheStreamEndsTheInput) {
   std::istringstream truncated(encoded().substr(0, 5));
   EXPECT_TRUE(ranOut(serial::readFrom(truncated, Pair{}, 2)));

@@ -68,6 +68,34 @@ TEST(Boxed, GenerateBuildsEachSlotOnceOrNothing) {
                std::runtime_error);
 }
 
+// Runs of elements, as a decoder hands them over where its input lies in
+// pieces, for every kind; a boxed block built in place keeps none of a run
+// that fails in its middle.
+TYPED_TEST(Kind, GeneratedInRuns) {
+  const auto v = vec::generateRuns<TypeParam>(5, [](auto write) {
+    write(2, [](std::size_t i) { return static_cast<std::int64_t>(10 + i); });
+    write(3, [](std::size_t i) { return static_cast<std::int64_t>(20 + i); });
+  });
+  EXPECT_EQ(vec::toStdVector(v), (std::vector<std::int64_t>{10, 11, 20, 21, 22}));
+}
+
+TEST(Boxed, RunsBuildEachSlotOnceOrNothing) {
+  using Strings = vec::boxed::Vector<std::string>;
+  auto text = [](std::size_t i) { return std::string(40, static_cast<char>('a' + i)); };
+  auto runs = [&](std::size_t failAt) {
+    return [&text, failAt](auto write) {
+      write(2, text);
+      write(3, [&](std::size_t i) {
+        if (i == failAt) throw std::runtime_error("element");
+        return text(i);
+      });
+    };
+  };
+  EXPECT_EQ(vec::toStdVector(vec::generateRuns<Strings>(5, runs(9))),
+            (std::vector<std::string>{text(0), text(1), text(0), text(1), text(2)}));
+  EXPECT_THROW(vec::generateRuns<Strings>(5, runs(1)), std::runtime_error);
+}
+
 TEST(Boxed, UnwrittenSlotIsAnError) {
   const auto m = vec::boxed::MVector<std::vector<int>>::basicUnsafeNew(2);
   EXPECT_THROW((void)m.basicUnsafeRead(0), std::bad_optional_access);

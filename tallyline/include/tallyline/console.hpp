@@ -1,11 +1,12 @@
-// tallyline/console.hpp: several bars on one stream, each on its own line,
-// and lines printed above them. On a terminal the console keeps its live
-// bars' lines at the bottom of the output, one row each (drawn with the
-// terminal's automatic wrap off and cut to its width now), no more rows of
-// them than the terminal has, and redraws them in place with cursor movement
-// and line erases; a bar that ends writes its final line once, above them. On any other stream (a
-// pipe, a file) it writes plain lines: no "\r", no escapes, each bar's line
-// at most once per plain-line interval, and its final line.
+// tallyline/console.hpp: several bars on one stream, each on its own line, and lines printed above
+// them.
+//
+// On a terminal the console keeps its live bars' lines at the bottom of the output, one row each
+// (drawn with the terminal's automatic wrap off and cut to its width now), no more rows of them
+// than the terminal has, and redraws them in place with cursor movement and line erases; a bar
+// that ends writes its final line once, above them. On any other stream (a pipe, a file) it writes
+// plain lines: no "\r", no escapes, each bar's line at most once per plain-line interval, and its
+// final line. Asked for one, the console's own thread redraws its live bars at a steady tick.
 #pragma once
 
 #include <tallyline/requires_cxx20.hpp>
@@ -28,7 +29,7 @@
 #include <tallyline/handle.hpp>
 #include <tallyline/records.hpp>
 #include <tallyline/style.hpp>
-#include <tallyline/track.hpp>
+#include <tallyline/tracked_range.hpp>
 
 namespace tallyline {
 
@@ -36,59 +37,51 @@ namespace detail {
 struct ConsoleAccess;
 }  // namespace detail
 
-// Whether what is written to `stream` reaches a terminal: std::cout, std::cerr
-// and std::clog are asked by their descriptors (as long as their buffers are
-// the ones the program started with); any other stream is not a terminal.
+/// Whether what is written to `stream` reaches a terminal: std::cout, std::cerr and std::clog are
+/// asked by their descriptors (as long as their buffers are the ones the program started with); any
+/// other stream is not a terminal.
 inline bool isTerminal(const std::ostream& stream) {
   return detail::realSystem().streamIsTerminal(stream);
 }
 
-// How a console behaves beyond its stream.
+/// How a console behaves beyond its stream. Designated initialisers name the fields in this order.
 struct ConsoleOptions {
-  // Where the stream is no terminal, an unfinished bar's line is written at
-  // most this often.
+  /// Where the stream is no terminal, an unfinished bar's line is written at most this often.
   std::chrono::nanoseconds plainLineInterval = std::chrono::seconds{5};
-  // Whether the console honours TERM (unset, empty or "dumb": plain lines, as
-  // off a terminal) and NO_COLOR (set and not empty: the styles' escape
-  // functions are not called; bars still redraw in place). The library reads
-  // no environment variable unless asked here.
+  /// Whether the console honours TERM (unset, empty or "dumb": plain lines, as off a terminal) and
+  /// NO_COLOR (set and not empty: the styles' escape functions are not called; bars still redraw
+  /// in place). The library reads no environment variable unless asked here.
   bool honourEnvironment = false;
-  // Above zero: the console's one thread redraws every live bar this often
-  // (each at most at its own refresh rate), so that time labels move and the
-  // latest progress shows while no update comes. It stops when the last copy
-  // of the console goes. A failure in a tick's draw stops that bar's ticks
-  // and is raised by its next updateProgress, incProgress or finishing.
-  // Zero, the default: no thread.
+  /// Above zero: the console's one thread redraws every live bar this often (each at most at its
+  /// own refresh rate), so that time labels move and the latest progress shows while no update
+  /// comes. It stops when the last copy of the console goes. A failure in a tick's draw stops that
+  /// bar's ticks and is raised by its next updateProgress, incProgress or finishing. Zero, the
+  /// default: no thread.
   std::chrono::nanoseconds tickInterval{0};
 };
 
-// One stream's bars and printed lines. Cheap to copy; copies, and the bars
-// made by any of them, share one lock over the stream, which the caller owns
-// and must keep alive as long as any of them. While bars are live, write to
-// the stream only through println.
+/// One stream's bars and printed lines. Cheap to copy; copies, and the bars made by any of them,
+/// share one lock over the stream, which the caller owns and must keep alive as long as any of
+/// them. While bars are live, write to the stream only through println.
 class Console {
  public:
-  // A console on `stream` (standard error by default); whether it is a
-  // terminal, and the environment where the options ask for it, are read
-  // once, here.
+  /// A console on `stream` (standard error by default); whether it is a terminal, and the
+  /// environment where the options ask for it, are read once, here.
   explicit Console(std::ostream& stream = detail::standardError(), ConsoleOptions options = {})
       : Console(detail::realSystem(), stream, options) {}
 
-  // A bar on its own line below everything written so far, drawn at once:
-  // hNewProgressBar's style, rate, initial progress, throttling and failures,
-  // and the same updateProgress, incProgress and finishing. On a terminal a
-  // TerminalWidth bar takes the width of this stream's terminal and follows
-  // its resizes at the next draw, its line fitted into one row; complete with
-  // OnComplete::Clear, its line is removed; ended otherwise, its final line
-  // is written once above the live ones. Off a terminal the line has its
-  // style's own width and no escapes.
+  /// A bar on its own line below everything written so far, drawn at once: hNewProgressBar's
+  /// style, rate, initial progress, throttling and failures, and the same updateProgress,
+  /// incProgress and finishing. On a terminal a TerminalWidth bar takes the width of this stream's
+  /// terminal and follows its resizes at the next draw, its line fitted into one row; complete with
+  /// OnComplete::Clear, its line is removed; ended otherwise, its final line is written once above
+  /// the live ones. Off a terminal the line has its style's own width and no escapes.
   template <class S>
   ProgressBar<S> newProgressBar(std::type_identity_t<Style<S>> style, double refreshRate,
                                 Progress<S> initial) const;
 
-  // A range whose iteration counts its elements on a new bar of this console
-  // (see TrackedRange): defStyle for a range with a size, a spinner for one
-  // without, unless a style is given.
+  /// A range whose iteration counts its elements on a new bar of this console (see TrackedRange):
+  /// defStyle for a range with a size, a spinner for one without, unless a style is given.
   template <detail::InputRange R, class S = std::monostate>
   TrackedRange<R, S> track(R&& range,
                            std::type_identity_t<Style<S>> style = detail::trackStyle<R, S>(),
@@ -98,16 +91,14 @@ class Console {
     });
   }
 
-  // Writes text and a newline above all bars. Safe from any thread. Throws
-  // std::ios_base::failure when the stream fails.
+  /// Writes text and a newline above all bars. Safe from any thread. Throws std::ios_base::failure
+  /// when the stream fails.
   void println(std::string_view text) const { core_->println(text); }
 
-  // Takes the live bars off the screen, calls f (which may write to
-  // std::cout, std::cerr or this console's stream directly, whole lines),
-  // and draws them again below what f wrote; nothing of this console draws
-  // meanwhile. Safe from any thread; f must not use this console or its bars
-  // (they wait for f). An exception from f passes through, the bars drawn
-  // again first.
+  /// Takes the live bars off the screen, calls f (which may write to std::cout, std::cerr or this
+  /// console's stream directly, whole lines), and draws them again below what f wrote; nothing of
+  /// this console draws meanwhile. Safe from any thread; f must not use this console or its bars
+  /// (they wait for f). An exception from f passes through, the bars drawn again first.
   template <std::invocable F>
   void suspend(F&& f) const {
     using Function = std::remove_reference_t<F>;
@@ -115,11 +106,11 @@ class Console {
                    const_cast<void*>(static_cast<const void*>(__builtin_addressof(f))));
   }
 
-  // Whether the bars are drawn in place (the stream is a terminal, and TERM
-  // allows it where the options ask).
+  /// Whether the bars are drawn in place (the stream is a terminal, and TERM allows it where the
+  /// options ask).
   bool drawsInPlace() const noexcept { return core_->drawsInPlace(); }
 
-  // The stream written to.
+  /// The stream written to.
   std::ostream& stream() const noexcept { return core_->stream(); }
 
  private:

@@ -1,11 +1,12 @@
-// tallyline/handle.hpp: the progress bar handle. A ProgressBar draws its first
-// line when it is made, then takes progress reports from any thread, keeps the
-// latest one under its lock, redraws the line in place at most as often as its
-// refresh rate allows (and always once the progress is complete), and ends the
-// line as its style says. The library has no threads or timers of its own: a
-// throttled progress is drawn only by a later update, or by finishing the bar
-// (finishProgressBar, or a ProgressBarGuard going out of scope), or by the
-// steady tick of a console that was asked for one.
+// tallyline/handle.hpp: the progress bar handle: making a bar, reporting its progress from any
+// thread, and finishing it.
+//
+// A ProgressBar draws its first line when it is made, keeps the latest progress reported under its
+// lock, redraws the line in place at most as often as its refresh rate allows (and always once the
+// progress is complete), and ends the line as its style says. A bar has no thread or timer of its
+// own: a throttled progress is drawn by a later update, by finishing the bar (finishProgressBar, or
+// a ProgressBarGuard going out of scope), or by the steady tick of a console made with a tick
+// interval, the one thread the library starts, and only when asked.
 #pragma once
 
 #include <tallyline/requires_cxx20.hpp>
@@ -15,6 +16,7 @@
 #include <iosfwd>
 #include <mutex>
 #include <stdexcept>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -22,6 +24,7 @@
 #include <tallyline/detail/console_tick.hpp>
 #include <tallyline/detail/draw_target.hpp>
 #include <tallyline/detail/handle_lock.hpp>
+#include <tallyline/detail/handle_message.hpp>
 #include <tallyline/detail/handle_throttle.hpp>
 #include <tallyline/detail/shared_ref.hpp>
 #include <tallyline/detail/system_seam.hpp>
@@ -30,12 +33,11 @@
 
 namespace tallyline {
 
-// The mutable part of a bar: the latest progress reported and when the bar was
-// last drawn (its creation time until the first later render).
+/// The mutable part of a bar: the latest progress reported and when the bar was last drawn.
 template <class S = std::monostate>
 struct State {
-  Progress<S> stProgress;
-  Timestamp stRenderTime;
+  Progress<S> stProgress;  ///< The latest progress reported.
+  Timestamp stRenderTime;  ///< The last render; the bar's creation until a later one.
 };
 
 namespace detail {
@@ -46,15 +48,16 @@ template <class F, class S>
 concept ProgressFunction = std::is_invocable_r_v<Progress<S>, F&, const Progress<S>&>;
 }  // namespace detail
 
-// A State guarded by a lock. Every copy of a bar refers to the same one.
+/// A State guarded by a lock. Every copy of a bar refers to the same one.
 template <class S = std::monostate>
 class LockedState {
  public:
+  /// A state that starts as `initial`.
   explicit LockedState(State<S> initial) : state_(std::move(initial)) {}
   LockedState(const LockedState&) = delete;
   LockedState& operator=(const LockedState&) = delete;
 
-  // A copy of the state, taken under the lock (it waits for a running update).
+  /// A copy of the state, taken under the lock (it waits for a running update).
   State<S> read() const {
     std::lock_guard lock(lock_);
     return state_;
@@ -67,21 +70,21 @@ class LockedState {
   State<S> state_;
 };
 
-// The handle an application holds while a task runs. Cheap to copy; copies
-// share the state and the stream, which the caller owns and must keep alive.
+/// The handle an application holds while a task runs. Cheap to copy; copies share the state and the
+/// stream, which the caller owns and must keep alive.
 template <class S = std::monostate>
 class ProgressBar {
  public:
-  // The style of every render, its TerminalWidth already resolved (a console
-  // bar on a terminal follows later resizes of it at every draw).
+  /// The style of every render, its TerminalWidth already resolved (a console bar on a terminal
+  /// follows later resizes of it at every draw).
   const Style<S>& pbStyle() const noexcept { return shared_->style; }
-  // The lock-protected state shared by all copies.
+  /// The lock-protected state shared by all copies.
   LockedState<S>& pbStateMv() const noexcept { return shared_->state; }
-  // Seconds that must pass, strictly, before time alone triggers a render.
+  /// Seconds that must pass, strictly, before time alone triggers a render.
   double pbRefreshDelay() const noexcept { return shared_->throttle.delay(); }
-  // When the bar was made: the timingStart of every render.
+  /// When the bar was made: the timingStart of every render.
   Timestamp pbStartTime() const noexcept { return shared_->startTime; }
-  // The stream the bar is written to.
+  /// The stream the bar is written to.
   std::ostream& pbHandle() const noexcept { return shared_->handle; }
 
  private:
@@ -102,13 +105,16 @@ class ProgressBar {
           style(std::move(s)),
           target(kind, style, std::forward<On>(on)...) {}
 
-    // Draws `progress` at `timing` through the target; `finishing` ends the
-    // line even when the progress is incomplete. Throws what a label, an
-    // escape or the stream throws; the status is unchanged then. Kept out of
-    // line so that an update which does not draw stays a short function.
-    [[gnu::noinline]] void draw(const Progress<S>& progress, const Timing& timing, bool finishing) {
-      std::visit([&](auto& to) { to.draw(style, progress, timing, finishing); }, target);
-      status.drawn(isComplete(progress) || finishing);
+    // Draws `progress` at `timing` through the target, with the bar's
+    // message; finishing ends the line even when the progress is
+    // incomplete. Throws what a label, an escape or the stream throws; the
+    // status is unchanged then. Kept out of line so that an update which
+    // does not draw stays a short function.
+    [[gnu::noinline]] void draw(const Progress<S>& progress, const Timing& timing,
+                                detail::DrawCall call) {
+      const detail::DrawnMessage drawn(message.view());
+      std::visit([&](auto& to) { to.draw(style, progress, timing, call); }, target);
+      status.drawn(isComplete(progress) || call == detail::DrawCall::kFinish);
     }
 
     void tick() noexcept override;
@@ -120,7 +126,8 @@ class ProgressBar {
     std::ostream& handle;
     // Written by every update.
     alignas(64) LockedState<S> state;
-    detail::DrawStatus status;  // guarded by the state's lock
+    detail::DrawStatus status;    // guarded by the state's lock
+    detail::MessageSlot message;  // guarded by the state's lock; set by setMessage
     // Used by draws only.
     const Style<S> style;
     detail::DrawTarget<S> target;  // guarded by the state's lock
@@ -147,7 +154,7 @@ struct ProgressBarAccess {
                                         refreshDelay, start, stream, system, kind,
                                         std::forward<On>(on)...));
     // Nobody else sees the bar yet: no lock.
-    shared->draw(shared->state.state_.stProgress, Timing{start, start}, false);
+    shared->draw(shared->state.state_.stProgress, Timing{start, start}, DrawCall::kUpdate);
     if (ticker != nullptr) ticker->add(shared.owner());
     return ProgressBar<S>(std::move(shared));
   }
@@ -162,7 +169,7 @@ struct ProgressBarAccess {
       State<S>& state = shared.state.state_;
       if (!shared.status.ticks() || !shared.throttle.isDue(state.stRenderTime, now)) return;
       try {
-        shared.draw(state.stProgress, Timing{shared.startTime, now}, false);
+        shared.draw(state.stProgress, Timing{shared.startTime, now}, DrawCall::kTick);
       } catch (...) {
         shared.status.failTick(std::current_exception());
         return;
@@ -184,7 +191,7 @@ struct ProgressBarAccess {
     Progress<S> next = std::invoke(f, std::as_const(state.stProgress));
     const bool draws = shared.throttle.isDue(state.stRenderTime, now) || isComplete(next);
     if (draws) {
-      shared.draw(next, Timing{shared.startTime, now}, false);
+      shared.draw(next, Timing{shared.startTime, now}, DrawCall::kUpdate);
     } else {
       shared.status.stored();
     }
@@ -195,6 +202,29 @@ struct ProgressBarAccess {
     }
   }
 
+  // Replaces the bar's message; draws it at once if the line is live and
+  // the refresh delay has passed, as an update would, never for
+  // completeness alone (the line shows the progress already).
+  template <class S>
+  static void setMessage(const ProgressBar<S>& bar, std::string_view text) {
+    auto& shared = *bar.shared_;
+    MessageSlot& spare = spareMessageSlot();
+    spare.assign(text);  // outside the lock: it copies the text
+    const Timestamp now = shared.system.now();
+    std::lock_guard lock(shared.state.lock_);
+    shared.status.raiseTickFailure();
+    swap(shared.message, spare);
+    State<S>& state = shared.state.state_;
+    if (!shared.status.live() || !shared.throttle.isDue(state.stRenderTime, now)) return;
+    try {
+      shared.draw(state.stProgress, Timing{shared.startTime, now}, DrawCall::kUpdate);
+    } catch (...) {
+      swap(shared.message, spare);
+      throw;
+    }
+    state.stRenderTime = now;
+  }
+
   template <class S>
   static void finish(const ProgressBar<S>& bar) {
     auto& shared = *bar.shared_;
@@ -203,7 +233,7 @@ struct ProgressBarAccess {
     shared.status.raiseTickFailure();
     if (shared.status.finished()) return;
     State<S>& state = shared.state.state_;
-    shared.draw(state.stProgress, Timing{shared.startTime, now}, true);
+    shared.draw(state.stProgress, Timing{shared.startTime, now}, DrawCall::kFinish);
     state.stRenderTime = now;
   }
 };
@@ -232,9 +262,9 @@ ProgressBar<S> hNewProgressBarOn(const System& system, std::ostream& stream, Sty
 
 }  // namespace detail
 
-// Makes a bar on `stream` and draws its first line at once, whatever the rate.
-// `refreshRate` is the most renders per second that time alone may trigger.
-// Throws what the first render or the stream throws; no bar is made then.
+/// Makes a bar on `stream` and draws its first line at once, whatever the rate. `refreshRate` is
+/// the most renders per second that time alone may trigger (none at 0). Throws what the first
+/// render or the stream throws; no bar is made then.
 template <class S>
 ProgressBar<S> hNewProgressBar(std::ostream& stream, std::type_identity_t<Style<S>> style,
                                double refreshRate, Progress<S> initial) {
@@ -242,7 +272,7 @@ ProgressBar<S> hNewProgressBar(std::ostream& stream, std::type_identity_t<Style<
                                    std::move(initial));
 }
 
-// hNewProgressBar on standard error.
+/// hNewProgressBar on standard error.
 template <class S>
 ProgressBar<S> newProgressBar(std::type_identity_t<Style<S>> style, double refreshRate,
                               Progress<S> initial) {
@@ -250,19 +280,17 @@ ProgressBar<S> newProgressBar(std::type_identity_t<Style<S>> style, double refre
                          std::move(initial));
 }
 
-// Replaces the bar's progress by f(progress) and redraws the line if more than
-// pbRefreshDelay seconds have passed since the last render or the new progress
-// is complete. Safe from any number of threads. If f, a label, an escape
-// function or the stream throws, the state stays as it was and the exception
-// reaches the caller; the bar stays usable.
+/// Replaces the bar's progress by f(progress) and redraws the line if more than pbRefreshDelay
+/// seconds have passed since the last render or the new progress is complete. Safe from any number
+/// of threads. If f, a label, an escape function or the stream throws, the state stays as it was
+/// and the exception reaches the caller; the bar stays usable.
 template <class S, detail::ProgressFunction<S> F>
 void updateProgress(const ProgressBar<S>& bar, F&& f) {
   detail::ProgressBarAccess::update(bar, f);
 }
 
-// updateProgress that adds `amount` (which may be negative) to progressDone.
-// A sum outside the signed 64-bit range throws std::overflow_error and changes
-// nothing.
+/// updateProgress that adds `amount` (which may be negative) to progressDone. A sum outside the
+/// signed 64-bit range throws std::overflow_error and changes nothing.
 template <class S>
 void incProgress(const ProgressBar<S>& bar, std::int64_t amount) {
   updateProgress(bar, [amount](const Progress<S>& progress) {
@@ -275,24 +303,23 @@ void incProgress(const ProgressBar<S>& bar, std::int64_t amount) {
   });
 }
 
-// Draws the bar's latest progress now, however recently it was drawn, and
-// ends its line: with the style's completion sequence when the progress is
-// complete, with a newline otherwise. Does nothing when the last draw already
-// ended the line and nothing was stored since, so finishing a bar that
-// completed on its own writes no second line. Later updates draw as before.
-// Throws what a label, an escape or the stream throws; the state stays then.
+/// Draws the bar's latest progress now, however recently it was drawn, and ends its line: with the
+/// style's completion sequence when the progress is complete, with a newline otherwise. Does
+/// nothing when the last draw already ended the line and nothing was stored since, so finishing a
+/// bar that completed on its own writes no second line. Later updates draw as before. Throws what
+/// a label, an escape or the stream throws; the state stays then.
 template <class S>
 void finishProgressBar(const ProgressBar<S>& bar) {
   detail::ProgressBarAccess::finish(bar);
 }
 
-// Finishes a bar when it goes out of scope, an exception unwinding past it
-// included, so the cursor never stays on the bar's line. A failure of that
-// last draw is swallowed (a destructor has no one to tell); call
-// finishProgressBar first to see it.
+/// Finishes a bar when it goes out of scope, an exception unwinding past it included, so the cursor
+/// never stays on the bar's line. A failure of that last draw is swallowed (a destructor has no one
+/// to tell); call finishProgressBar first to see it.
 template <class S = std::monostate>
 class ProgressBarGuard {
  public:
+  /// Guards `bar`.
   explicit ProgressBarGuard(ProgressBar<S> bar) noexcept : bar_(std::move(bar)) {}
   ProgressBarGuard(const ProgressBarGuard&) = delete;
   ProgressBarGuard& operator=(const ProgressBarGuard&) = delete;
@@ -303,7 +330,7 @@ class ProgressBarGuard {
     }
   }
 
-  // The bar guarded.
+  /// The bar guarded.
   const ProgressBar<S>& bar() const noexcept { return bar_; }
 
  private:

@@ -1,164 +1,31 @@
-// tallyline/track.hpp: a range whose iteration moves a bar. Iterating
-// track(range, style) (or console.track(range, style)) advances the bar by
-// one for every element the loop goes past, and finishes it when the loop
-// ends, by break or by an exception too. A range with a size gives the bar
-// its total; one without gets kUnknownTotal, a spinner.
+// tallyline/track.hpp: track(range), a loop over a range that drives a bar on a console of its own
+// on standard error.
+//
+// The bar is redrawn in place on a terminal and written as plain lines into a file or a pipe, so
+// that a log never fills with redraws.
 #pragma once
 
 #include <tallyline/requires_cxx20.hpp>
 
-#include <cstdint>
-#include <iterator>
 #include <type_traits>
 #include <utility>
 #include <variant>
 
-#include <tallyline/default_style.hpp>
-#include <tallyline/handle.hpp>
-#include <tallyline/records.hpp>
-#include <tallyline/spinner.hpp>
+#include <tallyline/console.hpp>
 #include <tallyline/style.hpp>
+#include <tallyline/tracked_range.hpp>
 
 namespace tallyline {
 
-namespace detail {
-
-// std::ranges::input_range and sized_range as <ranges> defines them, spelled
-// with the customisation points that <iterator> declares too: <ranges> is
-// among the costliest standard headers to compile.
-template <class R>
-concept Range = requires(R& range) {
-  std::ranges::begin(range);
-  std::ranges::end(range);
-};
-
-template <class R>
-using IteratorOf = decltype(std::ranges::begin(std::declval<R&>()));
-
-template <class R>
-using SentinelOf = decltype(std::ranges::end(std::declval<R&>()));
-
-template <class R>
-concept InputRange = Range<R> && std::input_iterator<IteratorOf<R>>;
-
-template <class R>
-concept SizedRange = Range<R> && requires(R& range) {
-  std::ranges::size(range);
-};
-
-}  // namespace detail
-
-// The range's elements, in order, with a bar that counts them. Made by
-// track; meant for one range-for loop (it finishes its bar when it goes).
-template <detail::InputRange R, class S = std::monostate>
-class TrackedRange {
-  // The range itself where it was given as a temporary, a pointer to it
-  // otherwise. (Not std::views::all: Clang 14 cannot compile libstdc++'s
-  // views.)
-  static constexpr bool kBorrowed = std::is_lvalue_reference_v<R>;
-  using Range = std::conditional_t<kBorrowed, std::remove_reference_t<R>, std::remove_cvref_t<R>>;
-  using Stored = std::conditional_t<kBorrowed, Range*, Range>;
-
- public:
-  class Sentinel {
-   public:
-    detail::SentinelOf<Range> end;
-  };
-
-  class Iterator {
-   public:
-    using difference_type = std::iter_difference_t<detail::IteratorOf<Range>>;
-    using value_type = std::iter_value_t<detail::IteratorOf<Range>>;
-
-    decltype(auto) operator*() const { return *at_; }
-    // The element before is done: one more on the bar.
-    Iterator& operator++() {
-      ++at_;
-      incProgress(*bar_, 1);
-      return *this;
-    }
-    void operator++(int) { ++*this; }
-    friend bool operator==(const Iterator& it, const Sentinel& end) { return it.at_ == end.end; }
-
-   private:
-    friend class TrackedRange;
-    Iterator(detail::IteratorOf<Range> at, const ProgressBar<S>* bar)
-        : at_(std::move(at)), bar_(bar) {}
-
-    detail::IteratorOf<Range> at_;
-    const ProgressBar<S>* bar_;
-  };
-
-  // `makeBar` makes the bar from the initial progress.
-  template <class MakeBar>
-  TrackedRange(R&& range, MakeBar&& makeBar)
-      : stored_(store(std::forward<R>(range))),
-        bar_(makeBar(Progress<S>{0, totalOf(this->range()), S{}})) {}
-  TrackedRange(const TrackedRange&) = delete;
-  TrackedRange& operator=(const TrackedRange&) = delete;
-  ~TrackedRange() {
-    try {
-      finishProgressBar(bar_);
-    } catch (...) {  // NOLINT(bugprone-empty-catch): a destructor has no one to tell
-    }
-  }
-
-  Iterator begin() { return Iterator(std::ranges::begin(range()), &bar_); }
-  Sentinel end() { return Sentinel{std::ranges::end(range())}; }
-
-  // The bar that counts the elements.
-  const ProgressBar<S>& bar() const noexcept { return bar_; }
-
- private:
-  static Stored store(R&& range) {
-    if constexpr (kBorrowed) {
-      return __builtin_addressof(range);
-    } else {
-      return Stored(std::move(range));
-    }
-  }
-  Range& range() {
-    if constexpr (kBorrowed) {
-      return *stored_;
-    } else {
-      return stored_;
-    }
-  }
-  static std::int64_t totalOf(Range& range) {
-    if constexpr (detail::SizedRange<Range>) {
-      return static_cast<std::int64_t>(std::ranges::size(range));
-    } else {
-      return kUnknownTotal;
-    }
-  }
-
-  Stored stored_;
-  ProgressBar<S> bar_;
-};
-
-namespace detail {
-
-// defStyle for a range with a size, a spinner for one without.
-template <class R, class S>
-Style<S> trackStyle() {
-  if constexpr (detail::SizedRange<R>) {
-    return defStyle;
-  } else {
-    return spinnerStyle<S>("");
-  }
-}
-
-}  // namespace detail
-
-// A bar of its own on standard error (as newProgressBar) that counts the
-// range's elements; see TrackedRange. `refreshRate` as for newProgressBar.
+/// A range whose iteration counts its elements on a bar of a new console on standard error (see
+/// TrackedRange): defStyle for a range with a size, a spinner for one without, unless a style is
+/// given. `refreshRate` as for newProgressBar. For several bars, or lines printed above them, make
+/// the Console and call its track.
 template <detail::InputRange R, class S = std::monostate>
 TrackedRange<R, S> track(R&& range,
                          std::type_identity_t<Style<S>> style = detail::trackStyle<R, S>(),
                          double refreshRate = 10) {
-  return TrackedRange<R, S>(std::forward<R>(range), [&](Progress<S> initial) {
-    return newProgressBar<S>(std::move(style), refreshRate, std::move(initial));
-  });
+  return Console().track<R, S>(std::forward<R>(range), std::move(style), refreshRate);
 }
 
 }  // namespace tallyline

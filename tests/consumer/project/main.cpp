@@ -16,7 +16,7 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <tallyline/progress_bar.hpp>
+#include <tallyline/tallyline.hpp>
 #include <tallyline/version.hpp>
 #include <unitwrap/copointed.hpp>
 #include <unitwrap/pointed.hpp>

@@ -1,22 +1,26 @@
-// Internal to arraywire: how a decoded array of each container kind is made,
-// once all its elements are known.
+// arraywire/detail/assembly.hpp: how a decoded array of each container kind is made, once all its
+// elements are known.
+// Internal: not part of the public interface.
 //
-// Assembly<C>::empty() makes the empty array; Assembly<C>::generate(n, f) makes a C of n elements,
-// element j being f(j), f called in index order, with one allocation of the final size.
-// Assembly<C>::checkLength(n) raises the size error that allocating n
-// elements would raise, without allocating. Containers of single bytes may
-// also append runs of input bytes as they lie (appendBytes).
+// Assembly<C>::empty() makes the empty array; Assembly<C>::generate(n, f) makes a C of n
+// elements, element j being f(j), f called in index order, with one allocation of the final size.
+// Assembly<C>::checkLength(n) raises the size error that allocating n elements would raise,
+// without allocating. Containers of single bytes may also append runs of input bytes as they lie
+// (appendBytes). Containers that can take their elements one by one as they are read, with no
+// array of the final size to allocate first, offer Assembly<C>::Filling (see SequenceAssembly).
 #pragma once
 
 #include <concepts>
 #include <cstddef>
 #include <iterator>
+#include <optional>
 #include <span>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include <serial/input.hpp>
+#include <serial/reader.hpp>
 #include <vec/generic.hpp>
 
 namespace arraywire::detail {
@@ -24,17 +28,10 @@ namespace arraywire::detail {
 template <class C>
 struct Assembly;
 
-// Declared only: a stand-in element generator for the concept below.
+// Declared only: a stand-in element generator.
 template <class A>
 struct ElementAt {
   A operator()(std::size_t) const;
-};
-
-// An array kind that constructs its elements in place from a generator
-// (Mutable::basicUnsafeGenerate) rather than writing them into storage.
-template <class V>
-concept ConstructsInPlace = requires(std::size_t n, ElementAt<typename V::value_type> f) {
-  V::Mutable::basicUnsafeGenerate(n, f);
 };
 
 // The four array kinds: through the array package.
@@ -49,22 +46,12 @@ struct Assembly<V> {
   }
   static void checkLength(std::size_t n) { vec::checkLength<typename V::Mutable>(n); }
 
-  // An array of n elements written in runs: runs(write) calls
-  // write(count, at) for consecutive runs that add up to n, element i of a
-  // run being at(i). For kinds that write elements into allocated storage
-  // (not those that construct them in place).
+  // An array of n elements given in runs: runs(write) calls write(count,
+  // at) for consecutive runs that add up to n, element i of a run being
+  // at(i).
   template <class Runs>
-  static V fillRuns(std::size_t n, Runs runs) requires(!ConstructsInPlace<V>) {
-    auto m = V::Mutable::basicUnsafeNew(n);
-    std::size_t j = 0;
-    runs([&](std::size_t count, auto at) {
-      // The run's own view, a local that the elements' bytes cannot alias,
-      // keeps its fields in registers across the stores.
-      auto run = m.basicUnsafeSlice(j, count);
-      for (std::size_t i = 0; i < count; ++i) run.basicUnsafeWrite(i, at(i));
-      j += count;
-    });
-    return V::basicUnsafeFreeze(std::move(m));
+  static V fillRuns(std::size_t n, Runs runs) {
+    return vec::generateRuns<V>(n, std::move(runs));
   }
 };
 
@@ -137,6 +124,48 @@ struct SequenceAssembly {
     });
     return c;
   }
+
+  // Replaces the elements of c by at(0), ..., at(n - 1), constructed in
+  // place in one loop.
+  template <class At>
+  static void assign(C& c, std::size_t n, At at) {
+    using Run = Generated<At>;
+    c.assign(Run(at, 0), Run(at, n));
+  }
+
+  // Fills a sequence as its elements are read from the window, each made in
+  // place where the element's reader can read into one. Made with the
+  // count, which the input in hand bounds (reserved at once); finish()
+  // after the last element.
+  class Filling {
+   public:
+    Filling(C& c, std::size_t n) : c_(c) {
+      c_.clear();
+      c_.reserve(n);
+    }
+
+    // Reads one element and appends it; false, appending nothing, when the
+    // window does not hold it.
+    template <class R>
+    bool tryAppend(const R& r, serial::Input& in) {
+      if constexpr (serial::ReadsInto<R> && requires {
+                      { c_.emplace_back() } -> std::same_as<Element&>;
+                    }) {
+        if (serial::tryReadInto(r, in, c_.emplace_back())) return true;
+        c_.pop_back();
+        return false;
+      } else {
+        std::optional<Element> x = r.tryRead(in);
+        if (!x) return false;
+        c_.push_back(std::move(*x));
+        return true;
+      }
+    }
+    void finish() const noexcept {}
+
+   private:
+    C& c_;
+  };
 
   // The next n buffered bytes of `in` as n elements, copied as they lie;
   // consumes nothing. Precondition: n <= in.buffered().

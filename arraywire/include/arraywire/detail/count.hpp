@@ -1,4 +1,5 @@
-// Internal to arraywire: the 8-byte big-endian element count header.
+// arraywire/detail/count.hpp: the 8-byte big-endian element count in front of an array.
+// Internal: not part of the public interface.
 #pragma once
 
 #include <cstddef>

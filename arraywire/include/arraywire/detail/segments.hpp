@@ -1,5 +1,6 @@
-// Internal to arraywire: the temporary that holds elements of a variable
-// width while an array is read.
+// arraywire/detail/segments.hpp: the temporary that holds elements of a variable width while an
+// array is read.
+// Internal: not part of the public interface.
 //
 // Elements are appended into blocks that never move: a new block is about
 // as large as all before it (up to a cap), so the blocks hold at most twice

@@ -1,21 +1,8 @@
-// generics/generic.hpp
+// generics/generic.hpp: Generic, a type's structural representation, derived for aggregates,
+// std::variant and types without values.
 //
-// `Generic<T>` gives a type its structural representation: the shape type
-// `Rep` (see generics/shapes.hpp) and the conversions `from` (value to
-// representation) and `to` (back), with `to(from(x)) == x`.
-//
-// It is derived without any user code for
-//   - plain aggregates of up to 64 fields: M1<DataMeta<T>, M1<ConsMeta<T, 0>,
-//     X>> where X is U1 for no fields, else a balanced Prod1 tree of
-//     M1<FieldMeta<T, 0, I>, K1<field type>> leaves in field order;
-//   - std::variant: a balanced Sum1 tree over its alternatives, each a
-//     one-field alternative;
-//   - types deriving from `Uninhabited` (types without values): M1<DataMeta<T>,
-//     V1>.
-// Any other type may specialise `Generic` by hand with the same three members.
-// Aggregates with a base class, a reference field or a C array field are
-// rejected: hold the base as a field, use std::array for arrays, or
-// specialise `Generic` by hand.
+// The representation is what generic code folds over: a tree of the shapes of
+// generics/shapes.hpp that holds the value's data, its metadata in the types.
 
 #pragma once
 
@@ -33,26 +20,42 @@
 #include <generics/meta.hpp>
 #include <generics/shapes.hpp>
 
+/// \namespace generics
+/// The structural representation of records: Generic gives a type its shape (a tree of M1, K1,
+/// Prod1, Sum1 ...) and converts values to it and back, so that a library writes an operation
+/// once over the shapes and every record gets it without code of its own.
 namespace generics {
 
-// The representation of T: `Rep`, `static Rep from(const T&)` and
-// `static T to(const Rep&)`. Empty for a type without one; specialise it for
-// your own types where the derivation does not apply.
+/// The representation of T: `Rep`, `static Rep from(const T&)` and `static T to(const Rep&)`,
+/// with `to(from(x)) == x`. Empty for a type without one; specialise it for your own types where
+/// the derivation does not apply. It is derived without any user code for
+/// - plain aggregates of up to 64 fields: `M1<DataMeta<T>, M1<ConsMeta<T, 0>, X>>` where X is U1
+///   for no fields, else a balanced Prod1 tree of `M1<FieldMeta<T, 0, I>, K1<field type>>`
+///   leaves in field order; these also give their fields one by one (see FieldWise);
+/// - std::variant: a balanced Sum1 tree over its alternatives, each a one-field alternative;
+/// - types deriving from Uninhabited (types without values): `M1<DataMeta<T>, V1>`.
+///
+/// Aggregates with a base class, a reference field or a C array field are rejected, and so is a
+/// union: hold the base as a field, use std::array for arrays, or specialise Generic by hand.
 template <class T>
 struct Generic {};
 
-// A base that makes a type without values: `struct Never : Uninhabited {};`
-// can be copied but never constructed.
+/// A base that makes a type without values: `struct Never : Uninhabited {};` can be copied but
+/// never constructed.
 struct Uninhabited {
+  /// No value can be made.
   Uninhabited() = delete;
 };
 
+/// Types without values: the representation V1, whose conversions are never reached.
 template <class T>
 requires std::derived_from<T, Uninhabited>
 struct Generic<T> {
+  /// The type marked as such, around V1.
   using Rep = M1<DataMeta<T>, V1>;
-  // Neither is ever reached: there is no value to convert.
+  /// Never reached, there being no value to convert: terminates.
   [[noreturn]] static Rep from(const T&) { std::terminate(); }
+  /// Never reached, there being no representation to convert: terminates.
   [[noreturn]] static T to(const Rep&) { std::terminate(); }
 };
 
@@ -131,6 +134,8 @@ using AggregateRep =
 
 }  // namespace detail
 
+/// Plain aggregates of up to 64 fields: one alternative of their fields in order, which are also
+/// given one by one.
 template <class T>
 requires detail::ReflectableAggregate<T>
 struct Generic<T> {
@@ -138,8 +143,10 @@ struct Generic<T> {
   static constexpr std::size_t count = detail::fieldCount<T>;
 
  public:
+  /// `M1<DataMeta<T>, M1<ConsMeta<T, 0>, X>>`, X being U1 or a balanced Prod1 tree of the fields.
   using Rep = detail::AggregateRep<T>;
 
+  /// The representation of x, its fields copied.
   static constexpr Rep from(const T& x) {
     if constexpr (count == 0) {
       return {{U1<>{}}};
@@ -152,17 +159,24 @@ struct Generic<T> {
     }
   }
 
-  // Field-wise access, for operations that build a record from its fields
-  // directly: each result initialises its field in place, with no
-  // representation in between.
+  /// The number of fields. With field and construct, the field-wise access for operations that
+  /// build a record from its fields directly: each result initialises its field in place, with no
+  /// representation in between.
   static constexpr std::size_t fieldCount = count;
 
+  /// Field I of x (from 0, in declaration order).
   template <std::size_t I>
   static constexpr const detail::AggregateField<T, I>& field(const T& x) noexcept {
     return std::get<I>(detail::tieFields<count>(x));
   }
+  /// The field itself, for operations that fill a record in place (const where the field is
+  /// declared const).
+  template <std::size_t I>
+  static constexpr decltype(auto) field(T& x) noexcept {
+    return std::get<I>(detail::tieFields<count>(x));
+  }
 
-  // T whose field I is make(std::integral_constant<std::size_t, I>{}).
+  /// T whose field I is `make(std::integral_constant<std::size_t, I>{})`, each made in place.
   template <class Make>
   static constexpr T construct(const Make& make) {
     return [&]<std::size_t... Is>(std::index_sequence<Is...>) {
@@ -171,12 +185,14 @@ struct Generic<T> {
     (std::make_index_sequence<count>{});
   }
 
+  /// The value whose representation is r, its fields copied.
   static constexpr T to(const Rep& r) {
     return [&]<std::size_t... Is>(std::index_sequence<Is...>) {
       return T{detail::productLeaf<Is, 0, count>(r.unM1.unM1).unM1.unK1...};
     }
     (std::make_index_sequence<count>{});
   }
+  /// The value whose representation is r, its fields moved.
   static constexpr T to(Rep&& r) {
     return [&]<std::size_t... Is>(std::index_sequence<Is...>) {
       return T{std::move(detail::productLeaf<Is, 0, count>(r.unM1.unM1).unM1.unK1)...};
@@ -185,6 +201,7 @@ struct Generic<T> {
   }
 };
 
+/// std::variant: a balanced Sum1 tree of its alternatives, each one field.
 template <class... Ts>
 struct Generic<std::variant<Ts...>> {
  private:
@@ -226,32 +243,36 @@ struct Generic<std::variant<Ts...>> {
   }
 
  public:
+  /// The variant marked as such, around the tree of its alternatives.
   using Rep = M1<DataMeta<Variant>, Alternatives<0, count>>;
 
-  // Throws std::bad_variant_access for a variant without a value.
+  /// The representation of v, the alternative it holds copied. Throws std::bad_variant_access for a
+  /// variant without a value.
   static constexpr Rep from(const Variant& v) { return {inject<0, count>(v)}; }
+  /// The variant holding the alternative r holds.
   static constexpr Variant to(const Rep& r) { return project<0, count>(r.unM1); }
 };
 
-// T has a representation: Generic<T> gives Rep, from and to.
+/// T has a representation: Generic<T> gives Rep, from and to.
 template <class T>
 concept Representable = requires(const T& x, const typename Generic<T>::Rep& r) {
   { Generic<T>::from(x) } -> std::same_as<typename Generic<T>::Rep>;
   { Generic<T>::to(r) } -> std::same_as<T>;
 };
 
-// The representation type of T.
+/// The representation type of T.
 template <Representable T>
 using Rep = typename Generic<T>::Rep;
 
-// The representation of x.
+/// The representation of x.
 template <Representable T>
 constexpr Rep<T> from(const T& x) {
   return Generic<T>::from(x);
 }
 
-// Says why T has no representation. The deduced return type has the body
-// instantiated where the call is seen, so that its message comes at once.
+/// Fails the build, saying why T has no representation, with a message starting "generics:". The
+/// deduced return type has the body instantiated where the call is seen, so that its message
+/// comes at once.
 template <class T>
 requires(!Representable<T>) auto from(const T&) {
   if constexpr (std::is_union_v<T>) {
@@ -285,19 +306,20 @@ requires(!Representable<T>) auto from(const T&) {
   }
 }
 
-// The value whose representation is r.
+/// The value whose representation is r.
 template <Representable T>
 constexpr T to(const Rep<T>& r) {
   return Generic<T>::to(r);
 }
 
+/// The value whose representation is r, moved from r where Generic<T> can.
 template <Representable T>
 constexpr T to(Rep<T>&& r) {
   return Generic<T>::to(std::move(r));
 }
 
-// T gives its fields one by one (fieldCount, field<I>, construct), as the
-// derived representation of an aggregate does.
+/// T gives its fields one by one (`fieldCount`, `field<I>`, `construct`), as the derived
+/// representation of an aggregate does.
 template <class T>
 concept FieldWise = Representable<T> && requires {
   { Generic<T>::fieldCount } -> std::convertible_to<std::size_t>;

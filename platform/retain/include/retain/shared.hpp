@@ -1,14 +1,12 @@
-// retain: shared ownership for the byte blocks and arrays of the platform
-// layers, without <memory>.
+// retain/shared.hpp: shared ownership of the platform layers' byte blocks and arrays, without
+// `<memory>`.
 //
-// std::shared_ptr alone costs a translation unit that includes it about
-// 0.4 s to compile, as much as half of a codec user's other standard
-// headers, and the blocks behind serial::Bytes and vec's arrays are in every
-// such unit. What they need is small: a count in the allocation itself, a
-// typed handle to one shared value (Shared<T>), a handle that keeps any owner
-// alive with its type forgotten (Keeper), and blocks of bytes with their
-// count in front (ByteBlock). Counting is atomic, so that copies may live and
-// die in different threads.
+// `<memory>` alone adds about a fifth of a second to every unit that includes it, and the blocks
+// behind serial::Bytes and vec's arrays are in every codec user's unit. What they need is small: a
+// count in the allocation itself, a typed handle to one shared value (Shared), a handle that keeps
+// any owner alive with its type forgotten (Keeper), and blocks of bytes with their count in front
+// (ByteBlock). Copies may live and die in different threads: the count is atomic once the process
+// has started a second thread, and a plain integer before, as libstdc++'s std::shared_ptr counts.
 #pragma once
 
 #include <concepts>
@@ -22,6 +20,9 @@
 #define RETAIN_KNOWS_SINGLE_THREADED 1
 #endif
 
+/// \namespace retain
+/// Shared ownership for the platform layers: handles whose count lives in the allocation they
+/// share.
 namespace retain {
 
 namespace detail {
@@ -102,23 +103,29 @@ struct BytesHeader : Header {
 
 }  // namespace detail
 
-// Shared ownership of one T in an allocation of its own, as a
-// std::shared_ptr<T> made by std::make_shared, for the layers' own types.
+/// Shared ownership of one T in an allocation of its own, as a std::shared_ptr<T> made by
+/// std::make_shared: copies share the value, and the last one to go destroys it. Copies may live
+/// and die in different threads; the value itself is not guarded.
 template <class T>
 class Shared {
  public:
-  // No value.
+  /// No value.
   Shared() noexcept = default;
 
-  // A new T made from `args`.
+  /// A new T made from `args`, in one allocation with its count. Throws what the allocation or
+  /// T's constructor throws.
   template <class... Args>
   static Shared make(Args&&... args) {
     return Shared(new detail::Held<T>(std::forward<Args>(args)...));
   }
 
+  /// The value, or nullptr for a Shared without one.
   T* get() const noexcept { return reference_.header() == nullptr ? nullptr : &held()->value; }
+  /// The value. Precondition: there is one.
   T& operator*() const noexcept { return held()->value; }
+  /// The value's members. Precondition: there is one.
   T* operator->() const noexcept { return &held()->value; }
+  /// Whether there is a value.
   explicit operator bool() const noexcept { return reference_.header() != nullptr; }
 
  private:
@@ -131,23 +138,22 @@ class Shared {
   detail::Reference reference_;
 };
 
-// Keeps an owner of some memory alive, whatever its type: the owner goes
-// when the last Keeper of it does. Two Keepers are equal when they keep the
-// same owner alive, or none.
+/// Keeps an owner of some memory alive, whatever its type: the owner goes when the last Keeper of
+/// it does. Two Keepers are equal when they keep the same owner alive, or none.
 class Keeper {
  public:
-  // Keeps nothing.
+  /// Keeps nothing.
   Keeper() noexcept = default;
 
-  // Keeps `owner`, moved into an allocation of its own. Memory that the
-  // owner manages (a container's elements, a mapping) stays where it is
-  // when the owner moves; memory inside the owner object does not. A plain
-  // pointer owns nothing, so it is no owner.
+  /// Keeps `owner`, moved into an allocation of its own. Memory that the owner manages (a
+  /// container's elements, a mapping) stays where it is when the owner moves; memory inside the
+  /// owner object does not. A plain pointer owns nothing, so it is no owner.
   template <class Owner>
   requires(!std::same_as<Owner, Keeper> && !std::is_pointer_v<Owner> &&
            std::move_constructible<Owner>) explicit Keeper(Owner owner)
       : reference_(new detail::Held<Owner>(std::move(owner))) {}
 
+  /// Whether it keeps an owner.
   explicit operator bool() const noexcept { return reference_.header() != nullptr; }
 
   friend bool operator==(const Keeper&, const Keeper&) noexcept = default;
@@ -160,16 +166,20 @@ class Keeper {
   detail::Reference reference_;
 };
 
-// Bytes of a shared allocation of their own, and the Keeper of them.
+/// Bytes of a shared allocation of their own, and the Keeper of them.
 struct ByteBlock {
+  /// Keeps the allocation, bytes and count, alive.
   Keeper keeper;
+  /// The first byte; nullptr for a default-made block.
   std::byte* bytes = nullptr;
 
-  // A new block of `size` uninitialised bytes aligned to `alignment`, a
-  // power of two, in one allocation with its count.
+  /// A new block of `size` uninitialised bytes aligned to `alignment`, a power of two, in one
+  /// allocation with its count. Throws std::bad_alloc when memory runs out, or when the block and
+  /// its header would exceed the address space.
   static ByteBlock allocate(std::size_t size,
                             std::size_t alignment = __STDCPP_DEFAULT_NEW_ALIGNMENT__) {
     const std::size_t offset = (sizeof(detail::BytesHeader) + alignment - 1) & ~(alignment - 1);
+    if (size > static_cast<std::size_t>(-1) - offset) throw std::bad_alloc();
     void* memory = alignment > __STDCPP_DEFAULT_NEW_ALIGNMENT__
                        ? ::operator new (offset + size, std::align_val_t{alignment})
                        : ::operator new(offset + size);

@@ -1,7 +1,8 @@
-// serial: std::array<T, N>, written as its N elements in order, each
-// through T's codec, with no count: N is part of the type, so nothing is
-// read to learn it. An array of N >= 1 fixed-width elements has a
-// fixed-width codec itself.
+// serial/array.hpp: the codec of std::array<T, N>: its N elements in order, each through T's
+// codec, with no count.
+//
+// N is part of the type, so nothing is read to learn it. An array of N >= 1 fixed-width elements
+// has a fixed-width codec itself.
 #pragma once
 
 #include <array>
@@ -12,6 +13,7 @@
 #include <utility>
 
 #include <serial/builder.hpp>
+#include <serial/failure.hpp>
 #include <serial/input.hpp>
 #include <serial/reader.hpp>
 #include <serial/serialize.hpp>
@@ -31,22 +33,35 @@ class ArrayReader {
 
  public:
   using value_type = std::array<Element, N>;
+  static constexpr std::size_t minSize = N * minSizeOf<R>;
 
   explicit ArrayReader(R element) : element_(std::move(element)) {}
 
   std::optional<value_type> tryRead(Input& in) const requires FastReader<R> {
     Slots slots;
-    for (auto& slot : slots) {
-      std::optional<Element> x = element_.tryRead(in);
-      if (!x) return std::nullopt;
-      slot = std::move(*x);
+    std::size_t i = 0;
+    try {
+      for (; i < N; ++i) {
+        std::optional<Element> x = element_.tryRead(in);
+        if (!x) return std::nullopt;
+        slots[i] = std::move(*x);
+      }
+    } catch (ReadFailure& failure) {
+      failure.addOuterIndex(i);
+      throw;
     }
     return finish(slots);
   }
 
   Task<value_type> read(Input& in) const {
     Slots slots;
-    for (auto& slot : slots) slot = co_await serial::read(in, element_);
+    std::size_t i = 0;
+    try {
+      for (; i < N; ++i) slots[i] = co_await serial::read(in, element_);
+    } catch (ReadFailure& failure) {
+      failure.addOuterIndex(i);
+      throw;
+    }
     co_return finish(slots);
   }
 
@@ -119,6 +134,8 @@ struct FixedArrayCodec : ArrayCodec<T, N> {
 
 }  // namespace detail
 
+/// std::array<T, N>: its N elements in order, with no count; fixed-width for fixed-width T and
+/// N >= 1.
 template <Serialize T, std::size_t N>
 struct SerializeImpl<std::array<T, N>>
     : std::conditional_t<(N >= 1) && FixedWidthSerialize<T>, detail::FixedArrayCodec<T, N>,

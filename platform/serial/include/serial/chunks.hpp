@@ -1,4 +1,4 @@
-// serial::runGetChunks: runs a read over a sequence of chunks.
+// serial/chunks.hpp: runGetChunks, a read run over a sequence of chunks.
 //
 // The input is handed to the read chunk by chunk and then ended, so the
 // caller gets Done or Fail and never handles Partial.
@@ -35,8 +35,9 @@ template <Reader R, class Next>
 Result<typename R::value_type> runGetFrom(R r, Next& next) {
   using T = typename R::value_type;
   Result<T> result = runGetPartial(std::move(r), next());
-  while (auto* partial = std::get_if<Partial<T>>(&result)) {
-    result = std::move(*partial).feed(next());
+  if (auto* partial = std::get_if<Partial<T>>(&result)) {
+    result = std::move(*partial).feedFrom(
+        ChunkSource{&next, [](void* source) -> Bytes { return (*static_cast<Next*>(source))(); }});
   }
   return result;
 }
@@ -46,10 +47,10 @@ Bytes join(const std::vector<Bytes>& parts);
 
 }  // namespace detail
 
-// Runs reader `r` over `chunks` in order, then ends the input: Done or Fail,
-// never Partial. Empty chunks are passed over (they do not end the input).
-// When the value is complete before the last chunk, Done's rest holds all
-// the input left unread, joined into one block if it spans chunks.
+/// Runs reader `r` over `chunks`, any input range of Bytes, in order, then ends the input: Done or
+/// Fail, never Partial. Empty chunks are passed over (they do not end the input). When the value
+/// is complete before the last chunk, Done's rest holds all the input left unread, joined into one
+/// block if it spans chunks. An exception other than a read failure passes to the caller.
 template <Reader R, detail::InputRange Chunks>
 requires std::constructible_from<Bytes, std::iter_reference_t<detail::IteratorOf<Chunks>>>
     Result<typename R::value_type> runGetChunks(R r, Chunks&& chunks) {

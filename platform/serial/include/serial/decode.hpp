@@ -4,9 +4,9 @@
 // reader (serial::withCountLimit, serial::label, ...), from one complete
 // input: Bytes, any other contiguous run of bytes, or a std::istream read to
 // its end. Unlike runGet, which is Done with the bytes it left unread, a
-// value followed by more input is a Fail, "N bytes left after the value" at
-// the offset where the value ended, with no context; every other failure is
-// the reader's, as runGet returns it.
+// value followed by more input is a Fail, "N bytes left after the value"
+// ("1 byte left ..." for one) at the offset where the value ended, with no
+// context; every other failure is the reader's, as runGet returns it.
 #pragma once
 
 #include <concepts>
@@ -28,7 +28,7 @@
 
 namespace serial {
 
-// What decode returns: the value, or why there is none.
+/// What decode returns: the value, or why there is none.
 template <class T>
 using Decoded = std::variant<T, Fail>;
 
@@ -72,11 +72,15 @@ Decoded<T> decoded(Result<T>&& result, std::uint64_t end, std::uint64_t left) {
 
 }  // namespace detail
 
-// The input decode reads whole: Bytes, or any contiguous run of bytes.
+/// The input decode reads whole: Bytes, or any contiguous run of byte-sized elements (std::byte,
+/// char, unsigned char, signed char): a std::vector<std::byte>, a std::string, a
+/// std::span<const std::uint8_t>, an array of bytes ...
 template <class B>
 concept WholeInput = std::same_as<std::remove_cvref_t<B>, Bytes> || detail::ContiguousBytes<B>;
 
-// Runs reader `r` on `input`, which must hold the value and nothing more.
+/// Runs reader `r` on `input`, which must hold the value and nothing more. Bytes are read where
+/// they lie, so a value may share their block (a run of getBytes, a storable array read raw); any
+/// other input is copied into a block of its own first.
 template <Reader R, WholeInput B>
 Decoded<typename R::value_type> decode(R r, B&& input) {
   using T = typename R::value_type;
@@ -88,10 +92,9 @@ Decoded<typename R::value_type> decode(R r, B&& input) {
   return detail::decoded(std::move(result), size - left, left);
 }
 
-// Runs reader `r` over the bytes of `in` up to the end of the stream, read
-// as readFrom reads them (and throwing as it throws), which must hold the
-// value and nothing more. Bytes past the value are read to the end of the
-// stream, to be counted.
+/// Runs reader `r` over the bytes of `in` up to the end of the stream, read as readFrom reads them
+/// (and throwing as it throws), which must hold the value and nothing more. Bytes past the value
+/// are read to the end of the stream, to be counted.
 template <Reader R>
 Decoded<typename R::value_type> decode(R r, std::istream& in,
                                        std::size_t chunkSize = kStreamChunkSize) {
@@ -105,15 +108,14 @@ Decoded<typename R::value_type> decode(R r, std::istream& in,
   return detail::decoded(std::move(result), end, left);
 }
 
-// Reads a T with its codec from `input`, which must hold the value and
-// nothing more.
+/// Reads a T with its codec from `input`, which must hold the value and nothing more.
 template <class T, WholeInput B>
 Decoded<T> decode(B&& input) {
   return decode(get<T>(), std::forward<B>(input));
 }
 
-// Reads a T with its codec from `in`, whose bytes up to the end of the
-// stream must be the value and nothing more.
+/// Reads a T with its codec from `in`, whose bytes up to the end of the stream must be the value
+/// and nothing more.
 template <class T>
 Decoded<T> decode(std::istream& in, std::size_t chunkSize = kStreamChunkSize) {
   return decode(get<T>(), in, chunkSize);

@@ -1,6 +1,7 @@
-// serial: std::chrono::duration<Rep, Period>, written as its count, a Rep.
-// The period is part of the type and is not written: read the bytes back as
-// the same duration type.
+// serial/duration.hpp: the codec of std::chrono::duration<Rep, Period>: its count, a Rep.
+//
+// The period is part of the type and is not written: read the bytes back as the same duration
+// type.
 #pragma once
 
 #include <chrono>
@@ -22,6 +23,7 @@ struct DurationConversion {
 
 }  // namespace detail
 
+/// std::chrono::duration<Rep, Period>: the count through Rep's codec, fixed-width as that one is.
 template <Serialize Rep, class Period>
 struct SerializeImpl<std::chrono::duration<Rep, Period>>
     : detail::ConvertedCodec<detail::DurationConversion<Rep, Period>> {};

@@ -1,6 +1,7 @@
-// serial: enumerations, written as their underlying type is. Every value of
-// the underlying type reads back, named by an enumerator or not, as C++
-// lets an enumeration hold it.
+// serial/enum.hpp: the codec of enumerations: written as their underlying type is.
+//
+// Every value of the underlying type reads back, named by an enumerator or not, as C++ lets an
+// enumeration hold it.
 #pragma once
 
 #include <type_traits>
@@ -22,6 +23,7 @@ struct EnumConversion {
 
 }  // namespace detail
 
+/// Enumerations: their underlying type's codec, fixed-width as that one is.
 template <class E>
 requires std::is_enum_v<E> && Serialize<std::underlying_type_t<E>>
 struct SerializeImpl<E> : detail::ConvertedCodec<detail::EnumConversion<E>> {

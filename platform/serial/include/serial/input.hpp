@@ -1,4 +1,4 @@
-// serial::Input: the incremental reader's input state.
+// serial/input.hpp: Input, the incremental reader's input state.
 //
 // The input is a window onto the current chunk plus the chunks handed in but
 // not reached yet, and whether more may still come. Reader actions read from
@@ -30,54 +30,65 @@ namespace detail {
 class CountLimitScope;
 }  // namespace detail
 
-// The reader's input: read through `available`, `cursor`, `advance` and `take`,
-// wait for more with `co_await in.demandInput(n)`.
+/// The reader's input: a reader action reads the window through `available`, `cursor`, `advance`
+/// and `take`, and waits for more with `co_await in.demandInput(n)`. Made by the drivers, and by a
+/// reader that reads some bytes on their own (a growable record's).
 class Input {
  public:
-  // No limit on element counts.
+  /// The count limit when none has been set: no limit on element counts.
   static constexpr std::uint64_t kNoCountLimit = std::numeric_limits<std::uint64_t>::max();
 
+  /// An input whose first chunk is `first`, to which the driver feeds the rest.
   explicit Input(Bytes first) { setWindow(std::move(first)); }
+  /// All of `whole`, read on its own inside a read of `outer` (a record's own bytes): nothing more
+  /// comes, and outer's count limit holds. Offsets count from whole's first byte.
+  Input(Bytes whole, const Input& outer) {
+    setWindow(std::move(whole));
+    more_ = false;
+    countLimit_ = outer.countLimit_;
+  }
+  /// Not copyable: a suspended read refers to its input.
   Input(const Input&) = delete;
+  /// Not assignable, as it is not copyable.
   Input& operator=(const Input&) = delete;
-  ~Input();
+  /// Lets go of the chunks; slices taken from them keep theirs alive.
+  ~Input() = default;
 
-  // Unread bytes in the window.
+  /// The unread bytes in the window.
   std::size_t available() const noexcept { return static_cast<std::size_t>(end_ - pos_); }
-  // The first unread byte of the window.
+  /// The first unread byte of the window.
   const std::byte* cursor() const noexcept { return pos_; }
-  // Consumes `n` bytes of the window. Precondition: n <= available().
+  /// Consumes `n` bytes of the window. Precondition: n <= available().
   void advance(std::size_t n) noexcept { pos_ += n; }
-  // Consumes `n` bytes of the window as a slice sharing its block, without a
-  // copy. Precondition: n <= available().
+  /// Consumes `n` bytes of the window as a slice sharing its block, without a copy.
+  /// Precondition: n <= available().
   Bytes take(std::size_t n) {
     Bytes run = window_.slice(static_cast<std::size_t>(pos_ - window_.data()), n);
     pos_ += n;
     return run;
   }
-  // Moves the cursor back to `position`, an earlier cursor() of this window.
+  /// Moves the cursor back to `position`, an earlier cursor() of this window.
   void rewind(const std::byte* position) noexcept { pos_ = position; }
 
-  // Offset of the cursor in the whole input, counted from the first chunk's
-  // first byte.
+  /// The offset of the cursor in the whole input, counted from the first chunk's first byte.
   std::uint64_t position() const noexcept {
     return windowStart_ + static_cast<std::uint64_t>(pos_ - window_.data());
   }
 
-  // Unread bytes handed in so far: the window's and the queued chunks'.
+  /// The unread bytes handed in so far: the window's and the queued chunks'.
   std::size_t buffered() const noexcept { return available() + queuedBytes_; }
-  // The buffered bytes in pieces, in input order: piece 0 is the window's
-  // unread bytes (possibly none), pieces 1, 2, ... the queued chunks, none of
-  // them empty. Precondition: piece k exists.
+  /// The buffered bytes in pieces, in input order: piece 0 is the window's unread bytes (possibly
+  /// none), pieces 1, 2, ... the queued chunks, none of them empty. Precondition: piece k exists.
   std::span<const std::byte> piece(std::size_t k) const noexcept {
     return k == 0 ? std::span<const std::byte>(pos_, available()) : queued_[head_ + k - 1].span();
   }
-  // Consumes `n` buffered bytes; the window moves on to the chunk the last
-  // of them lies in. Precondition: n <= buffered().
+  /// Consumes `n` buffered bytes; the window moves on to the chunk the last of them lies in.
+  /// Precondition: n <= buffered().
   void skip(std::size_t n);
 
-  // Awaitable: resumes once the window holds at least `n` bytes; fails with
-  // "too few bytes" under "demandInput" when the input ends first.
+  /// Awaitable: resumes once the window holds at least `n` bytes, joining just the bytes needed
+  /// into one block when they span chunks; fails with "too few bytes" under the context label
+  /// "demandInput" when the input ends first. Nothing is allocated for n before n bytes are in.
   auto demandInput(std::size_t n) noexcept {
     struct Demand {
       Input& in;
@@ -91,9 +102,8 @@ class Input {
     return Demand{*this, n};
   }
 
-  // Awaitable yielding whether at least `n` bytes are buffered: resumes once
-  // they are (true) or once the input has ended with fewer (false). Nothing
-  // is joined or consumed.
+  /// Awaitable yielding whether at least `n` bytes are buffered: resumes once they are (true) or
+  /// once the input has ended with fewer (false). Nothing is joined or consumed.
   auto demandBuffered(std::size_t n) noexcept {
     struct Demand {
       Input& in;
@@ -105,11 +115,12 @@ class Input {
     return Demand{*this, n};
   }
 
-  // The largest element count an array read may accept now; only
-  // serial::withCountLimit changes it, and only downwards.
+  /// The largest element count an array read may accept now; only serial::withCountLimit changes
+  /// it, and only downwards.
   std::uint64_t countLimit() const noexcept { return countLimit_; }
-  // Fails the read when `count` exceeds the count limit. Array readers call
-  // it on the count they read, before they allocate anything for it.
+  /// Fails the read with "Failed reading: element count N exceeds the limit of M" when `count`
+  /// exceeds the count limit. Array readers call it on the count they read, before they allocate
+  /// anything for it.
   void checkCount(std::int64_t count) const {
     if (count > 0 && static_cast<std::uint64_t>(count) > countLimit_) failCountLimit(count);
   }
@@ -127,6 +138,7 @@ class Input {
   static constexpr std::size_t kMaxSmallChunks = 64;
   static constexpr std::size_t kMinCopyBlock = 4096;
   static constexpr std::size_t kMaxCopyBlock = std::size_t{1} << 20;
+  static constexpr std::size_t kFirstQueueCapacity = 8;
 
   // Makes `chunk` the window; it starts where the cursor stands now.
   void setWindow(Bytes chunk) {
@@ -167,8 +179,15 @@ class Input {
   // go on.
   void resume(Bytes chunk);
 
-  // The unread input: the rest of the window and every queued chunk.
-  Bytes rest();
+  // The unread input: the rest of the window and every queued chunk. A
+  // read from one chunk leaves just the window's rest, cut from it here.
+  Bytes rest() {
+    if (head_ != queued_.size()) return joinedRest();
+    if (pos_ == end_) return {};
+    return window_.slice(static_cast<std::size_t>(pos_ - window_.data()), available());
+  }
+  // rest() with chunks queued: the window's rest and theirs, joined.
+  Bytes joinedRest();
 
   [[noreturn]] static void failTooFewBytes();
   [[noreturn]] void failCountLimit(std::int64_t count) const;

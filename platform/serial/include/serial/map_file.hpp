@@ -1,5 +1,7 @@
-// serial::Bytes::mapFile: a regular file's contents as Bytes, mapped
-// read-only, for the code that reads files.
+// serial/map_file.hpp: Bytes::mapFile, a regular file's contents as Bytes, mapped read-only.
+//
+// Kept apart from serial/bytes.hpp so that `<filesystem>` weighs only on the code that reads
+// files.
 #pragma once
 
 #include <filesystem>

@@ -1,8 +1,10 @@
-// serial: std::optional<T>, written as one tag byte, 0 for empty or 1 for a
-// value, then the value through T's codec. Any other tag fails the read
-// with "Failed reading: optional: invalid tag N".
+// serial/optional.hpp: the codec of std::optional<T>: one tag byte, 0 for empty or 1 for a value,
+// then the value through T's codec.
+//
+// Any other tag fails the read with "Failed reading: optional: invalid tag N".
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -24,6 +26,7 @@ template <Reader R>
 class OptionalReader {
  public:
   using value_type = std::optional<typename R::value_type>;
+  static constexpr std::size_t minSize = 1;
 
   explicit OptionalReader(R inner) : inner_(std::move(inner)) {}
 
@@ -38,6 +41,26 @@ class OptionalReader {
     auto x = inner_.tryRead(in);
     if (!x) return std::nullopt;
     return std::optional<value_type>(std::in_place, std::in_place, std::move(*x));
+  }
+
+  bool tryReadInto(Input& in, value_type& out) const requires FastReader<R> {
+    if (in.available() < 1) return false;
+    const auto tag = std::to_integer<unsigned>(*in.cursor());
+    if (tag > 1) return false;
+    in.advance(1);
+    if (tag == 0) {
+      out.reset();
+      return true;
+    }
+    if constexpr (std::default_initializable<typename R::value_type>) {
+      if (!out) out.emplace();
+      return serial::tryReadInto(inner_, in, *out);
+    } else {
+      auto x = inner_.tryRead(in);
+      if (!x) return false;
+      out.emplace(std::move(*x));
+      return true;
+    }
   }
 
   Task<value_type> read(Input& in) const {
@@ -55,6 +78,7 @@ class OptionalReader {
 
 }  // namespace detail
 
+/// std::optional<T>: a tag byte, 0 or 1, then the value where there is one.
 template <Serialize T>
 struct SerializeImpl<std::optional<T>> {
   static void put(Builder& out, const std::optional<T>& x) {

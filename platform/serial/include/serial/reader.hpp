@@ -1,16 +1,8 @@
-// serial reader actions: the Reader concept, awaiting a reader inside a
-// coroutine, `label`, `withCountLimit` and `getBytes`.
+// serial/reader.hpp: reader actions: the Reader concept and its optional facets, awaiting a reader
+// inside a coroutine, `label`, `withCountLimit` and `getBytes`.
 //
-// A reader action is a small value with up to three facets:
-//   - `read(in)`, required: a Task that reads one value, waiting for input
-//     as needed;
-//   - `tryRead(in)`, optional: reads the value from the current window alone
-//     or returns nothing (the caller then rewinds and falls back to `read`);
-//     it lets a read that has its bytes at hand run without a coroutine;
-//   - `fixedSize` with `decode(p)`, optional: the value always takes exactly
-//     fixedSize >= 1 bytes, decoded from p without failing; the only failure
-//     is missing input, reported as `demandInput` reports it. Lets arrays
-//     decode runs of such values in one loop.
+// The optional facets let a read whose bytes are at hand run as a plain call: through the window,
+// without a coroutine, into values where they lie, or as one loop over a run of fixed-width values.
 #pragma once
 
 #include <concepts>
@@ -30,21 +22,38 @@
 
 namespace serial {
 
-// A reader action yielding R::value_type.
+/// A reader action yielding R::value_type: a small value, copied freely, with these facets:
+/// - `read(in)`, required: a Task that reads one value, waiting for input as needed;
+/// - `tryRead(in)`, optional: reads the value from the current window alone or returns nothing
+///   (the caller then rewinds and falls back to `read`); it lets a read that has its bytes at
+///   hand run without a coroutine. It may throw a ReadFailure where `read` would fail on the same
+///   bytes, or return nothing and leave the failure to `read`;
+/// - `tryReadInto(in, out)`, optional beside tryRead: the same read, into an existing value that
+///   it replaces, returning whether it read one (out is then left valid but unspecified). Lets
+///   containers and records fill their elements and fields where they lie instead of moving them
+///   in;
+/// - `fixedSize` with `decode(p)`, optional: the value always takes exactly fixedSize >= 1 bytes,
+///   decoded from p without failing; the only failure is missing input, reported as
+///   `demandInput` reports it. Lets arrays decode runs of such values in one loop;
+/// - `minSize`, optional: no value takes fewer bytes. Once the window holds count * minSize
+///   bytes, an array may reserve its count at once: the input in hand bounds it.
+///
+/// A read fails by throwing ReadFailure (see fail). A reader is pure: the same bytes give the same
+/// value or the same failure, however the input is cut into chunks, which arrays rely on.
 template <class R>
 concept Reader = std::copy_constructible<R> && requires(const R& r, Input& in) {
   typename R::value_type;
   { r.read(in) } -> std::same_as<Task<typename R::value_type>>;
 };
 
-// A reader that can try to read from the current window without suspending.
+/// A reader that can try to read from the current window without suspending (`tryRead`).
 template <class R>
 concept FastReader = Reader<R> && requires(const R& r, Input& in) {
   { r.tryRead(in) } -> std::same_as<std::optional<typename R::value_type>>;
 };
 
-// A reader whose values, plain default-constructible values, take a fixed
-// number of bytes and cannot fail to decode.
+/// A reader whose values, plain default-constructible values, take a fixed number of bytes
+/// (`fixedSize`, at least 1) and cannot fail to decode (`decode`).
 template <class R>
 concept FixedWidthReader = FastReader<R> && std::default_initializable<typename R::value_type> &&
     requires(const R& r, const std::byte* p) {
@@ -52,7 +61,41 @@ concept FixedWidthReader = FastReader<R> && std::default_initializable<typename 
   { r.decode(p) } -> std::same_as<typename R::value_type>;
 } &&(R::fixedSize >= 1);
 
-// Tries `r` on the current window; on failure the window is left as it was.
+/// A fast reader that reads into an existing value itself (`tryReadInto`).
+template <class R>
+concept ReadsInto = FastReader<R> && requires(const R& r, Input& in, typename R::value_type& out) {
+  { r.tryReadInto(in, out) } -> std::same_as<bool>;
+};
+
+/// The fewest bytes a value of reader R takes: its minSize, its fixedSize, or 0.
+template <class R>
+inline constexpr std::size_t minSizeOf = [] {
+  if constexpr (requires { R::minSize; }) {
+    return std::size_t{R::minSize};
+  } else if constexpr (FixedWidthReader<R>) {
+    return std::size_t{R::fixedSize};
+  } else {
+    return std::size_t{0};
+  }
+}();
+
+/// Reads a value of `r` from the window into `out`, replacing it: through r.tryReadInto where r
+/// has one, else by moving tryRead's value in. Returns whether it read one; the caller rewinds
+/// when not. Throws what r throws.
+template <FastReader R>
+bool tryReadInto(const R& r, Input& in, typename R::value_type& out) {
+  if constexpr (ReadsInto<R>) {
+    return r.tryReadInto(in, out);
+  } else {
+    std::optional<typename R::value_type> value = r.tryRead(in);
+    if (!value) return false;
+    out = std::move(*value);
+    return true;
+  }
+}
+
+/// Tries `r` on the current window: its value, or none, the window then left as it was. Throws
+/// what r's tryRead throws.
 template <FastReader R>
 std::optional<typename R::value_type> attempt(const R& r, Input& in) {
   const std::byte* start = in.cursor();
@@ -61,8 +104,9 @@ std::optional<typename R::value_type> attempt(const R& r, Input& in) {
   return value;
 }
 
-// Awaitable running reader `r` inside a coroutine: `T x = co_await read(in, r)`.
-// Takes the fast path when the bytes are at hand, else runs `r.read`.
+/// Awaitable running reader `r` inside a reader's coroutine: `T x = co_await read(in, r)`. Takes
+/// the fast path when the bytes are at hand, else runs `r.read`, suspending as it waits for input.
+/// A failure of `r` is thrown at the co_await.
 template <Reader R>
 auto read(Input& in, R r) {
   using T = typename R::value_type;
@@ -102,11 +146,19 @@ template <Reader R>
 class Labelled {
  public:
   using value_type = typename R::value_type;
+  static constexpr std::size_t minSize = minSizeOf<R>;
 
   Labelled(std::string name, R inner) : name_(std::move(name)), inner_(std::move(inner)) {}
 
+  // A read from the window can fail too (a check on values it has read), and
+  // must carry the label as the read that waited for its input would.
   std::optional<value_type> tryRead(Input& in) const requires FastReader<R> {
-    return inner_.tryRead(in);
+    try {
+      return inner_.tryRead(in);
+    } catch (ReadFailure& failure) {
+      failure.addOuterContext(name_);
+      throw;
+    }
   }
 
   Task<value_type> read(Input& in) const {
@@ -142,6 +194,7 @@ template <Reader R>
 class CountLimited {
  public:
   using value_type = typename R::value_type;
+  static constexpr std::size_t minSize = minSizeOf<R>;
 
   CountLimited(std::uint64_t limit, R inner) : limit_(limit), inner_(std::move(inner)) {}
 
@@ -184,18 +237,17 @@ class GetBytes {
 
 }  // namespace detail
 
-// `r` with context label `name` added to its failures.
+/// `r` with context label `name` added to its failures, outside the labels they carry.
 template <Reader R>
 detail::Labelled<R> label(std::string name, R r) {
   return detail::Labelled<R>(std::move(name), std::move(r));
 }
 
-// `r` with every array read inside it limited to `maxCount` elements: a
-// larger count fails at once, before anything is allocated for it, with
-// "Failed reading: element count N exceeds the limit of M". Limits nest; the
-// smallest one in force applies. A negative maxCount throws
-// std::invalid_argument: a limit is often a run-time setting, so it is
-// checked when the reader is made rather than refused by type.
+/// `r` with every array read inside it limited to `maxCount` elements: a larger count fails at
+/// once, before anything is allocated for it, with "Failed reading: element count N exceeds the
+/// limit of M". Limits nest; the smallest one in force applies. A negative maxCount throws
+/// std::invalid_argument: a limit is often a run-time setting, so it is checked when the reader
+/// is made rather than refused by type.
 template <std::integral N, Reader R>
 requires(!std::same_as<N, bool>) detail::CountLimited<R> withCountLimit(N maxCount, R r) {
   if constexpr (std::is_signed_v<N>) {
@@ -207,9 +259,9 @@ requires(!std::same_as<N, bool>) detail::CountLimited<R> withCountLimit(N maxCou
   return detail::CountLimited<R>(static_cast<std::uint64_t>(maxCount), std::move(r));
 }
 
-// Reads a run of `length` bytes. From a single chunk the run shares the
-// chunk; a run spanning chunks is joined into one block. A negative length
-// fails.
+/// Reads a run of `length` bytes. From a single chunk the run shares the chunk; a run spanning
+/// chunks is joined into one block. A negative length fails with "Failed reading: getBytes:
+/// negative length requested"; input that ends first fails as demandInput does.
 inline detail::GetBytes getBytes(std::int64_t length) { return detail::GetBytes(length); }
 
 }  // namespace serial

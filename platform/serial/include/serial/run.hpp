@@ -1,4 +1,4 @@
-// serial drivers: runGetPartial (incremental) and runGet (complete input).
+// serial/run.hpp: the drivers runGetPartial (incremental input) and runGet (complete input).
 //
 // runGetPartial starts a read on a first chunk and returns Done, Fail or
 // Partial; feeding a Partial the next chunk resumes the read where it
@@ -24,31 +24,39 @@
 
 namespace serial {
 
-// A finished read: the value and the input it left unread.
+/// A finished read: the value and the input it left unread.
 template <class T>
 struct Done {
+  /// The value read.
   T value;
+  /// The input after the value, not read: a slice of the last chunk, or the unread chunks joined.
   Bytes rest;
 };
 
-// A failed read: the message, the context labels (outermost first) and the
-// offset in the whole input at which the failing step stood.
+/// A failed read: the message, the context labels (outermost first), the offset in the whole input
+/// at which the failing step stood and, when it stood in a record's field, where that lies in the
+/// value read ("Sample[5].tags[2]", see ReadFailure::path).
 struct Fail {
+  /// What went wrong, as the failing step said it ("Failed reading: ..." from serial::fail).
   std::string message;
+  /// The context labels, outermost first.
   std::vector<std::string> context;
+  /// The offset of the failing step in the whole input, from its first byte.
   std::uint64_t offset = 0;
+  /// Where in the value the failing step stood; empty when in no record's field.
+  std::string path = {};
 
-  // The same failure: message and context. Where it was found is a fact of
-  // the input, compared on its own.
+  /// The same failure: message and context. Where it was found is a fact of the input, compared on
+  /// its own, as its path is.
   friend bool operator==(const Fail& a, const Fail& b) {
     return a.message == b.message && a.context == b.context;
   }
-  // Prints "message [outer, inner] at byte N"; without context labels,
-  // "message at byte N".
+  /// Prints "message [outer, inner] in PATH at byte N", leaving out the context labels and the
+  /// path where there are none.
   friend std::ostream& operator<<(std::ostream& os, const Fail& f);
 };
 
-// The printed form of `f`, as operator<< writes it.
+/// The printed form of `f`, as operator<< writes it.
 std::string to_string(const Fail& f);
 
 namespace detail {
@@ -67,7 +75,7 @@ Fail leftOver(std::uint64_t count, std::uint64_t offset);
 template <class T>
 class Partial;
 
-// The outcome of running a reader: Done, Partial (more input wanted) or Fail.
+/// The outcome of running a reader: Done, Partial (more input wanted) or Fail.
 template <class T>
 using Result = std::variant<Done<T>, Partial<T>, Fail>;
 
@@ -98,18 +106,26 @@ class MachineOwner {
   void (*destroy_)(void*);
 };
 
+// Where the chunks of a read that waits come from: next(state) gives the
+// next one, an empty chunk ending the input.
+struct ChunkSource {
+  void* state;
+  Bytes (*next)(void*);
+};
+
 }  // namespace detail
 
-// A running read and its input. Owned by one Partial at a time.
+/// A running read of reader R and its input, for the drivers: owned by one Partial at a time.
 template <class T, class R>
 class Machine {
  public:
+  /// A read of `reader` on `first`, made but not started.
   Machine(R reader, Bytes first)
       : reader_(std::move(reader)), input_(std::move(first)), task_(reader_.read(input_)) {}
 
-  // Runs `reader` on `first`: from `first` alone, without a machine, when
-  // the reader's tryRead finds everything in the chunk; otherwise from the
-  // whole chunk, in a machine that waits for more input if need be.
+  /// Runs `reader` on `first`: from `first` alone, without a machine, when the reader's tryRead
+  /// finds everything in the chunk; otherwise from the whole chunk, in a machine that waits for
+  /// more input if need be.
   static Result<T> run(R reader, Bytes first) {
     if constexpr (FastReader<R>) {
       Input in(std::move(first));
@@ -128,10 +144,13 @@ class Machine {
     return m.settle(std::move(owner));
   }
 
-  // Feeds `chunk` to the machine `self` owns and goes on with its read.
-  static Result<T> feed(detail::MachineOwner self, Bytes chunk) {
+  /// Feeds the machine `self` owns the next chunk of `source` and goes on with its read; with
+  /// `untilSettled`, chunk after chunk until the read has ended, without an outcome made for each.
+  static Result<T> feed(detail::MachineOwner self, detail::ChunkSource source, bool untilSettled) {
     Machine& m = *static_cast<Machine*>(self.get());
-    m.input_.resume(std::move(chunk));
+    do {
+      m.input_.resume(source.next(source.state));
+    } while (untilSettled && !m.task_.handle().done());
     return m.settle(std::move(self));
   }
 
@@ -152,36 +171,50 @@ class Machine {
   Task<T> task_;
 };
 
-// A read waiting for more input.
+/// A read waiting for more input. It owns the suspended read; dropping it abandons the read.
 template <class T>
 class Partial {
  public:
-  // Resumes the read with `chunk`; an empty chunk ends the input.
-  Result<T> feed(Bytes chunk) && { return resume_(std::move(state_), std::move(chunk)); }
+  /// Resumes the read with `chunk`; an empty chunk ends the input. Consumes this Partial: a
+  /// further Partial comes in the result when the read still wants more.
+  Result<T> feed(Bytes chunk) && {
+    const detail::ChunkSource once{&chunk,
+                                   [](void* c) { return std::move(*static_cast<Bytes*>(c)); }};
+    return resume_(std::move(state_), once, false);
+  }
+  /// For the drivers: resumes the read with the chunks of `source` until it is Done or Fail.
+  Result<T> feedFrom(detail::ChunkSource source) && {
+    return resume_(std::move(state_), source, true);
+  }
 
  private:
   template <class U, class R>
   friend class Machine;
 
-  Partial(detail::MachineOwner state, Result<T> (*resume)(detail::MachineOwner, Bytes)) noexcept
+  using Resume = Result<T> (*)(detail::MachineOwner, detail::ChunkSource, bool);
+
+  Partial(detail::MachineOwner state, Resume resume) noexcept
       : state_(std::move(state)), resume_(resume) {}
 
   detail::MachineOwner state_;
-  Result<T> (*resume_)(detail::MachineOwner, Bytes);
+  Resume resume_;
 };
 
-// Runs reader `r` on `first`, the first chunk of the input.
+/// Runs reader `r` on `first`, the first chunk of the input: Done, Fail, or Partial when the read
+/// needs more. An exception other than a read failure passes to the caller.
 template <Reader R>
 Result<typename R::value_type> runGetPartial(R r, Bytes first) {
   return Machine<typename R::value_type, R>::run(std::move(r), std::move(first));
 }
 
-// Runs reader `r` on the whole input: never Partial.
+/// Runs reader `r` on the whole input: Done, with the bytes the value left unread, or Fail; never
+/// Partial. An exception other than a read failure passes to the caller.
 template <Reader R>
 Result<typename R::value_type> runGet(R r, Bytes input) {
+  // One result, returned as it is: no move of it on the way out.
   auto result = runGetPartial(std::move(r), std::move(input));
   if (auto* partial = std::get_if<Partial<typename R::value_type>>(&result)) {
-    return std::move(*partial).feed(Bytes());
+    result = std::move(*partial).feed(Bytes());
   }
   return result;
 }

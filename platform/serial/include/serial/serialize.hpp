@@ -1,10 +1,11 @@
-// serial::Serialize: the per-type codec interface and its implementations for
-// the arithmetic and character types.
+// serial/serialize.hpp: Serialize, the per-type codec interface, and its implementations for the
+// arithmetic and character types and for pairs.
 //
 // A type takes part by specialising SerializeImpl<T> with `put(Builder&, x)`
-// and `get()` returning a reader action for T. Integers, floating types and
-// characters are written big-endian at their full width; bool is one byte 0
-// or 1; a pair is its first component, then its second.
+// and `get()` returning a reader action for T. Integers, characters and the
+// 4- and 8-byte IEEE floating types are written big-endian at their full
+// width; bool is one byte 0 or 1; a pair is its first component, then its
+// second.
 //
 // `put` and `get` of a type without a codec fail the build, the first error
 // naming the part at fault (Rec in a std::vector<Rec>) and the header to
@@ -33,11 +34,15 @@
 
 namespace serial {
 
-// Specialise for a type to give it its codec.
+/// Specialise for a type to give it its codec: `static void put(Builder&, const T&)` writes a
+/// value, `static get()` returns a reader action for T (see Reader). A codec whose values always
+/// take the same number of bytes may also give `static constexpr std::size_t fixedSize` and
+/// `static void encode(std::byte*, const T&)` (FixedWidthSerialize), so that arrays of it are
+/// written in one loop. Records derive theirs in one line from serial::Fields.
 template <class T>
 struct SerializeImpl;
 
-// A type with a codec: `put` writes it, `get()` is a reader action for it.
+/// A type with a codec: `put` writes it, `get()` is a reader action for it.
 template <class T>
 concept Serialize = requires(Builder& out, const T& value) {
   { SerializeImpl<T>::put(out, value) } -> std::same_as<void>;
@@ -45,8 +50,8 @@ concept Serialize = requires(Builder& out, const T& value) {
   requires std::same_as<typename decltype(SerializeImpl<T>::get())::value_type, T>;
 };
 
-// A codec whose encoding always takes `fixedSize` bytes, written by `encode`
-// into space the caller has reserved.
+/// A codec whose encoding always takes `fixedSize` bytes, written by `encode` into space the caller
+/// has reserved.
 template <class T>
 concept FixedWidthSerialize = Serialize<T> && requires(std::byte* p, const T& value) {
   { SerializeImpl<T>::fixedSize } -> std::convertible_to<std::size_t>;
@@ -63,28 +68,29 @@ struct Codecs {
 
 }  // namespace detail
 
-// Appends the encoding of `value`.
+/// Appends the encoding of `value`.
 template <Serialize T>
 void put(Builder& out, const T& value) {
   SerializeImpl<T>::put(out, value);
 }
-// Without a codec: the build fails saying what T lacks.
+/// Without a codec: the build fails, the first error naming the part of T without one and what to
+/// include or write.
 template <class T>
 requires(!Serialize<T>) void put(Builder&, const T&) {
   detail::rejectMissingCodec<T, detail::Codecs>();
 }
 
-// The reader action for a T.
+/// The reader action for a T.
 template <Serialize T>
 auto get() {
   return SerializeImpl<T>::get();
 }
-// Without a codec: the build fails saying what T lacks. The deduced return
-// type has the call fail here, before any error its result would cause.
+/// Without a codec: the build fails saying what T lacks. The deduced return type has the call
+/// fail here, before any error its result would cause.
 template <class T>
 requires(!Serialize<T>) auto get() { detail::rejectMissingCodec<T, detail::Codecs>(); }
 
-// The encoding of `value` as one block (`put` rejects a type without codec).
+/// The encoding of `value` as one block (`put` rejects a type without codec).
 template <class T>
 Bytes encode(const T& value) {
   Builder out;
@@ -160,6 +166,7 @@ struct BigEndianReader {
 
 struct BoolReader {
   using value_type = bool;
+  static constexpr std::size_t minSize = 1;
 
   std::optional<bool> tryRead(Input& in) const noexcept {
     if (in.available() < 1) return std::nullopt;
@@ -184,6 +191,8 @@ struct PairReader {
   decltype(SerializeImpl<A>::get()) first;
   decltype(SerializeImpl<B>::get()) second;
 
+  static constexpr std::size_t minSize = minSizeOf<decltype(first)> + minSizeOf<decltype(second)>;
+
   std::optional<value_type> tryRead(Input& in) const requires FastReader<decltype(first)> &&
       FastReader<decltype(second)> {
     std::optional<A> a = first.tryRead(in);
@@ -191,6 +200,10 @@ struct PairReader {
     std::optional<B> b = second.tryRead(in);
     if (!b) return std::nullopt;
     return value_type(std::move(*a), std::move(*b));
+  }
+  bool tryReadInto(Input& in, value_type& out) const requires FastReader<decltype(first)> &&
+      FastReader<decltype(second)> {
+    return serial::tryReadInto(first, in, out.first) && serial::tryReadInto(second, in, out.second);
   }
   Task<value_type> read(Input& in) const {
     A a = co_await serial::read(in, first);
@@ -201,7 +214,7 @@ struct PairReader {
 
 }  // namespace detail
 
-// Integers, characters and IEEE floating types: big-endian, full width.
+/// Integers, characters and IEEE floating types of 4 or 8 bytes: big-endian, full width.
 template <detail::BigEndianScalar T>
 struct SerializeImpl<T> {
   static constexpr std::size_t fixedSize = sizeof(T);
@@ -213,7 +226,8 @@ struct SerializeImpl<T> {
   static detail::BigEndianReader<T> get() noexcept { return {}; }
 };
 
-// bool: one byte, 0 or 1; any other byte fails the read.
+/// bool: one byte, 0 or 1; any other byte fails the read with "Failed reading: bool: invalid byte
+/// N".
 template <>
 struct SerializeImpl<bool> {
   static void put(Builder& out, bool value) {
@@ -223,7 +237,7 @@ struct SerializeImpl<bool> {
   static detail::BoolReader get() noexcept { return {}; }
 };
 
-// Pairs: the first component, then the second.
+/// Pairs: the first component, then the second, each through its own codec.
 template <Serialize A, Serialize B>
 struct SerializeImpl<std::pair<A, B>> {
   static void put(Builder& out, const std::pair<A, B>& value) {

@@ -1,4 +1,4 @@
-// serial stream drivers: a read from a std::istream, a Builder's output to a
+// serial/stream.hpp: the stream drivers: a read from a std::istream, a Builder's output to a
 // std::ostream.
 //
 // Either way a failing stream is an error, thrown as std::ios_base::failure
@@ -22,7 +22,7 @@
 
 namespace serial {
 
-// The chunk size readFrom reads by default.
+/// The chunk size readFrom and decode read by default.
 inline constexpr std::size_t kStreamChunkSize = 64 * 1024;
 
 namespace detail {
@@ -60,14 +60,13 @@ class StreamChunks {
 
 }  // namespace detail
 
-// Runs reader `r` over the bytes of `in`, read `chunkSize` bytes at a time
-// (each read waits until it has them or the stream ends), and ends the input
-// at the end of the stream: Done or Fail, never Partial. Reading stops once
-// the value is complete: Done's rest holds the bytes taken from the stream
-// past the value, and the stream stands after them. Throws
-// std::ios_base::failure when the stream has failed before the read (a file
-// that did not open) or fails during it, std::invalid_argument for a
-// chunkSize of 0.
+/// Runs reader `r` over the bytes of `in`, read `chunkSize` bytes at a time (each read waits until
+/// it has them or the stream ends; a chunk's memory grows with the bytes that arrive, so a
+/// chunkSize up to SIZE_MAX reads the whole stream as one chunk), and ends the input at the end of
+/// the stream: Done or Fail, never Partial. Reading stops once the value is complete: Done's rest
+/// holds the bytes taken from the stream past the value, and the stream stands after them. Throws
+/// std::ios_base::failure when the stream has failed before the read (a file that did not open)
+/// or fails during it, std::invalid_argument for a chunkSize of 0.
 template <Reader R>
 Result<typename R::value_type> readFrom(std::istream& in, R r,
                                         std::size_t chunkSize = kStreamChunkSize) {
@@ -75,11 +74,10 @@ Result<typename R::value_type> readFrom(std::istream& in, R r,
   return detail::runGetFrom(std::move(r), next);
 }
 
-// Writes the output of `out` to `os` chunk by chunk, without joining the
-// chunks, then flushes `os`. Throws std::ios_base::failure when the stream
-// has failed before or fails while writing or flushing (a full disk, for
-// instance), naming the cause, with the stream buffer's own exception nested
-// as readFrom does.
+/// Writes the output of `out` to `os` chunk by chunk, without joining the chunks, then flushes
+/// `os`. Throws std::ios_base::failure when the stream has failed before or fails while writing or
+/// flushing (a full disk, for instance), naming the cause, with the stream buffer's own exception
+/// nested as readFrom does.
 void writeTo(std::ostream& os, const Builder& out);
 
 }  // namespace serial

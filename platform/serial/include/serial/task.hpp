@@ -1,4 +1,4 @@
-// serial::Task: the resumable form of a reader action.
+// serial/task.hpp: Task, the resumable form of a reader action.
 //
 // A Task is a lazily started coroutine that yields one value. Awaiting it from
 // another Task runs it at once, as a call: when it completes without waiting
@@ -57,44 +57,54 @@ struct TaskPromiseBase {
 
 }  // namespace detail
 
-// A coroutine yielding a T; awaitable once.
+/// A lazily started coroutine yielding a T, awaitable once: what a reader's `read` returns. A
+/// failure thrown inside it is kept and thrown again where it is awaited.
 template <class T>
 class [[nodiscard]] Task {
  public:
+  /// The coroutine's promise: where the value or the failure is kept.
   struct promise_type : detail::TaskPromiseBase {
+    /// The value, once `co_return` has given it.
     std::optional<T> value;
 
+    /// The Task that owns this coroutine.
     Task get_return_object() noexcept {
       return Task(std::coroutine_handle<promise_type>::from_promise(*this));
     }
+    /// Keeps the value of `co_return result`.
     template <class U>
     void return_value(U&& result) {
       value.emplace(std::forward<U>(result));
     }
   };
 
+  /// Takes over the coroutine of `other`, which is left without one.
   Task(Task&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+  /// Takes over the coroutine of `other`, destroying its own.
   Task& operator=(Task other) noexcept {
     std::swap(handle_, other.handle_);
     return *this;
   }
+  /// Destroys the coroutine, finished or not.
   ~Task() {
     if (handle_) handle_.destroy();
   }
 
+  /// Never ready: awaiting always runs the task (see await_suspend).
   bool await_ready() const noexcept { return false; }
-  // Runs the task until it completes or waits; only when it waits does the
-  // awaiting coroutine suspend, to be resumed when the task completes.
+  /// Runs the task until it completes or waits; only when it waits does the awaiting coroutine
+  /// suspend, to be resumed when the task completes.
   bool await_suspend(std::coroutine_handle<> awaiting) noexcept {
     return handle_.promise().runAsCall(handle_, awaiting);
   }
+  /// The task's value; throws its failure.
   T await_resume() { return take(); }
 
-  // For the driver: starts or resumes the task from outside any coroutine.
+  /// For the driver: starts or resumes the task from outside any coroutine.
   std::coroutine_handle<promise_type> handle() const noexcept { return handle_; }
-  // For the driver: the failure of a finished task, if it failed.
+  /// For the driver: the failure of a finished task, if it failed.
   const std::exception_ptr& error() const noexcept { return handle_.promise().error; }
-  // For the driver: the result of a finished task (rethrows its failure).
+  /// For the driver: the value of a finished task, moved out (rethrows its failure).
   T take() {
     promise_type& p = handle_.promise();
     if (p.error) std::rethrow_exception(p.error);

@@ -1,6 +1,7 @@
-// serial: std::tuple, written as its components in order, each through its
-// own codec, as std::pair is; nothing else. A tuple whose components all
-// have fixed-width codecs has one itself.
+// serial/tuple.hpp: the codec of std::tuple: its components in order, each through its own codec,
+// as std::pair is; nothing else.
+//
+// A tuple whose components all have fixed-width codecs has one itself.
 #pragma once
 
 #include <cstddef>
@@ -34,6 +35,7 @@ struct TupleAccess {
 
 }  // namespace detail
 
+/// std::tuple<Ts...>: the components in order; fixed-width when every component is.
 template <Serialize... Ts>
 struct SerializeImpl<std::tuple<Ts...>> : detail::ProductCodec<detail::TupleAccess<Ts...>> {};
 

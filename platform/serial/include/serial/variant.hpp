@@ -1,8 +1,8 @@
-// serial: std::variant<Ts...> of at most 256 alternatives, written as the
-// index of the alternative it holds in one byte (0 for the first), then that
-// alternative through its codec. An index the variant type lacks fails the
-// read with "Failed reading: variant: invalid index N of M alternatives".
-// Writing a variant without a value (valueless by exception) throws
+// serial/variant.hpp: the codec of std::variant<Ts...> of at most 256 alternatives: the index of
+// the alternative it holds in one byte (0 for the first), then that alternative through its codec.
+//
+// An index the variant type lacks fails the read with "Failed reading: variant: invalid index N of
+// M alternatives". Writing a variant without a value (valueless by exception) throws
 // std::bad_variant_access.
 #pragma once
 
@@ -30,6 +30,7 @@ class VariantReader {
 
  public:
   using value_type = V;
+  static constexpr std::size_t minSize = 1;
 
   explicit VariantReader(Rs... readers) : readers_(std::move(readers)...) {}
 
@@ -83,6 +84,7 @@ class VariantReader {
 
 }  // namespace detail
 
+/// std::variant<Ts...>: the alternative's index in one byte, then the alternative.
 template <Serialize... Ts>
 requires(sizeof...(Ts) <= 256) struct SerializeImpl<std::variant<Ts...>> {
   static void put(Builder& out, const std::variant<Ts...>& v) {

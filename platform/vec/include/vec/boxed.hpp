@@ -1,9 +1,9 @@
-// vec::boxed: arrays of any element type.
+// vec/boxed.hpp: arrays of any element type.
 //
 // A block of slots, each empty (uninitialised) until written; an immutable
 // array is a view (first slot, length) into a shared block. The elements lie
 // side by side as plain A objects: a block built in place
-// (basicUnsafeGenerate) holds every element from the start, and only one
+// (basicUnsafeGenerateRuns) holds every element from the start, and only one
 // allocated empty (basicUnsafeNew) keeps a flag per slot of whether it has
 // been written, so a complete block costs nothing per element to read.
 #pragma once
@@ -14,6 +14,7 @@
 #include <new>
 #include <optional>
 #include <span>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -39,17 +40,32 @@ class Slots {
     slots->written_.assign(n, false);
     return slots;
   }
-  // n slots holding f(0), ..., f(n - 1), called in index order; none is
-  // left behind when f throws.
-  template <class F>
-  static retain::Shared<Slots> generated(std::size_t n, F& f) {
+  // n slots holding the elements of consecutive runs: runs(write) calls
+  // write(count, at) for runs that add up to n, element i of a run being
+  // at(i), each run constructed in one loop; none is left behind when an
+  // element throws.
+  template <class Runs>
+  static retain::Shared<Slots> generatedInRuns(std::size_t n, Runs& runs) {
     auto slots = retain::Shared<Slots>::make(n);
     A* const data = slots->data_;
-    // Counted in a local, kept in a register, and told the block only if f
-    // throws.
     std::size_t built = 0;
     try {
-      for (; built < n; ++built) ::new (static_cast<void*>(data + built)) A(f(built));
+      runs([&](std::size_t count, auto at) {
+        A* const run = data + built;
+        if constexpr (std::is_nothrow_constructible_v<A, decltype(at(count))>&& noexcept(
+                          at(count))) {
+          for (std::size_t i = 0; i < count; ++i) ::new (static_cast<void*>(run + i)) A(at(i));
+        } else {
+          std::size_t i = 0;
+          try {
+            for (; i < count; ++i) ::new (static_cast<void*>(run + i)) A(at(i));
+          } catch (...) {
+            built += i;
+            throw;
+          }
+        }
+        built += count;
+      });
     } catch (...) {
       slots->built_ = built;
       throw;
@@ -105,33 +121,44 @@ class Slots {
 
 }  // namespace detail
 
-// Mutable boxed array.
+/// A mutable boxed array: a view (first slot, length) into a block of slots that its copies and
+/// slices share.
 template <class A>
 class MVector {
  public:
+  /// The element type.
   using value_type = A;
 
-  // n slots, each uninitialised.
+  /// n slots, none of them written yet. Throws std::bad_array_new_length when n elements exceed
+  /// the address space, std::bad_alloc when memory runs out.
   static MVector basicUnsafeNew(std::size_t n) {
     auto slots = detail::Slots<A>::unwritten(n);
     A* const first = slots->data();
     return MVector(std::move(slots), first, n);
   }
-  // n slots holding f(0), ..., f(n - 1), called in index order. Each slot is
-  // constructed once, holding its element: no pass sets the placeholders.
-  template <std::invocable<std::size_t> F>
-  static MVector basicUnsafeGenerate(std::size_t n, F f) {
-    auto slots = detail::Slots<A>::generated(n, f);
+  /// n slots holding the elements of consecutive runs: `runs(write)` calls `write(count, at)` for
+  /// runs that add up to n, element i of a run being `at(i)`. Each slot is constructed once,
+  /// holding its element: no pass sets placeholders, and each run is built in one loop of its own.
+  /// An element that throws leaves no element behind; the exception passes on.
+  template <class Runs>
+  static MVector basicUnsafeGenerateRuns(std::size_t n, Runs runs) {
+    auto slots = detail::Slots<A>::generatedInRuns(n, runs);
     A* const first = slots->data();
     return MVector(std::move(slots), first, n);
   }
+  /// The number of elements.
   std::size_t basicLength() const noexcept { return length_; }
+  /// Writes element i: constructs it in a slot never written, assigns it in any other.
+  /// Precondition: i < basicLength().
   void basicUnsafeWrite(std::size_t i, A x) { slots_->write(firstSlot() + i, std::move(x)); }
-  // Reading a slot never written throws std::bad_optional_access.
+  /// Element i. Throws std::bad_optional_access when its slot has never been written.
+  /// Precondition: i < basicLength().
   const A& basicUnsafeRead(std::size_t i) const {
     if (!slots_->complete()) slots_->requireWritten(firstSlot() + i);
     return first_[i];
   }
+  /// The n elements from element i on, sharing this array's slots. Precondition: i + n <=
+  /// basicLength().
   MVector basicUnsafeSlice(std::size_t i, std::size_t n) const {
     return MVector(slots_, first_ + i, n);
   }
@@ -151,40 +178,49 @@ class MVector {
   std::size_t length_ = 0;
 };
 
-// Immutable boxed array: a view (first slot, length) into a shared block;
-// a random-access range of const A&.
+/// An immutable boxed array: a view (first slot, length) into a shared block of slots; a
+/// random-access range of const A& (size, empty, operator[], begin, end). Copies and slices share
+/// the block, which lives as long as any of them.
 template <class A>
 class Vector : public vec::detail::RangeInterface<Vector<A>> {
  public:
+  /// The element type.
   using value_type = A;
+  /// The mutable counterpart.
   using Mutable = MVector<A>;
 
-  // The empty array.
+  /// The empty array.
   Vector() = default;
-  // The elements of a list or of a std::vector, copied into slots of their
-  // own; from a std::vector rvalue they are moved in instead.
+  /// The elements of a list, copied into slots of their own.
   Vector(std::initializer_list<A> elements) : Vector(fromRange<Vector>(elements)) {}
+  /// The elements of a std::vector, copied into slots of their own.
   explicit Vector(const std::vector<A>& elements) : Vector(fromRange<Vector>(elements)) {}
+  /// The elements of a std::vector, moved into slots of their own.
   explicit Vector(std::vector<A>&& elements)
       : Vector(generate<Vector>(elements.size(),
                                 [&elements](std::size_t i) { return std::move(elements[i]); })) {}
 
+  /// `m` made immutable, its slots taken over without a copy. Slots of `m` that were never written
+  /// stay so: reading them throws.
   static Vector basicUnsafeFreeze(Mutable m) { return Vector(std::move(m)); }
+  /// The number of elements.
   std::size_t basicLength() const noexcept { return m_.length_; }
-  // Reading a slot never written throws std::bad_optional_access.
+  /// Element i. Throws std::bad_optional_access when its slot has never been written.
+  /// Precondition: i < basicLength().
   const A& basicUnsafeIndexM(std::size_t i) const {
     if (!complete_) [[unlikely]]
       m_.slots_->requireWritten(m_.firstSlot() + i);
     return m_.first_[i];
   }
+  /// The n elements from element i on, sharing this array's block. Precondition: i + n <=
+  /// basicLength().
   Vector basicUnsafeSlice(std::size_t i, std::size_t n) const {
     return Vector(m_.basicUnsafeSlice(i, n), complete_);
   }
-  // Index of the view's first slot within its block.
+  /// The index of the view's first slot within its block.
   std::size_t firstSlot() const noexcept { return m_.firstSlot(); }
-  // The view's elements where they lie, side by side, when every slot of
-  // its block holds one (always, unless the block was allocated empty and
-  // some slot never written).
+  /// The view's elements where they lie, side by side, when every slot of its block holds one
+  /// (always, unless the block was allocated empty and some slot never written); none otherwise.
   std::optional<std::span<const A>> contiguous() const noexcept {
     if (!complete_) return std::nullopt;
     return std::span<const A>(m_.first_, m_.length_);

@@ -1,4 +1,4 @@
-// vec range interface: the array kinds as standard random-access ranges.
+// vec/range.hpp: the array kinds as standard random-access ranges.
 //
 // Every immutable kind derives its size(), empty(), operator[], begin() and
 // end() from RangeInterface. A kind whose elements sit in memory as the

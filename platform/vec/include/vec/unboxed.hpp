@@ -1,4 +1,4 @@
-// vec::unboxed: arrays whose representation the element type chooses.
+// vec/unboxed.hpp: arrays whose representation the element type chooses.
 //
 // UnboxImpl<A> names the immutable and mutable representation of arrays of
 // A. Arithmetic types use a primitive array; a pair is a pair of unboxed
@@ -17,12 +17,14 @@
 
 namespace vec {
 
-// Specialise for a type to make it an unboxed element: `Vector` and `MVector`
-// are its representations, satisfying GenericVector / GenericMVector.
+/// Specialise for a type to make it an unboxed element: `Vector` and `MVector` name the immutable
+/// and mutable arrays that represent arrays of it, satisfying GenericVector and GenericMVector.
+/// Given for the arithmetic types (primitive arrays) and for pairs of unboxed elements (one
+/// unboxed array per component).
 template <class A>
 struct UnboxImpl;
 
-// An unboxed element type.
+/// An unboxed element type: its UnboxImpl names a GenericVector of A and that array's Mutable.
 template <class A>
 concept Unbox = GenericVector<typename UnboxImpl<A>::Vector> &&
                 std::same_as < typename UnboxImpl<A>::Vector::Mutable,
@@ -33,18 +35,24 @@ namespace unboxed {
 template <Unbox A>
 class Vector;
 
-// Mutable unboxed array.
+/// A mutable unboxed array, held in A's mutable representation.
 template <Unbox A>
 class MVector {
  public:
+  /// The element type.
   using value_type = A;
+  /// The representation, `UnboxImpl<A>::MVector`.
   using Rep = typename UnboxImpl<A>::MVector;
 
-  // The representation's size check.
+  /// The representation's size check: throws what its basicUnsafeNew(n) would throw for the size.
   static void checkLength(std::size_t n) { vec::checkLength<Rep>(n); }
+  /// n elements, as the representation allocates them (a primitive block is not initialised).
   static MVector basicUnsafeNew(std::size_t n) { return MVector(Rep::basicUnsafeNew(n)); }
+  /// The number of elements.
   std::size_t basicLength() const noexcept { return rep_.basicLength(); }
+  /// Writes element i. Precondition: i < basicLength().
   void basicUnsafeWrite(std::size_t i, A x) { rep_.basicUnsafeWrite(i, std::move(x)); }
+  /// The n elements from element i on, sharing the storage. Precondition: i + n <= basicLength().
   MVector basicUnsafeSlice(std::size_t i, std::size_t n) const {
     return MVector(rep_.basicUnsafeSlice(i, n));
   }
@@ -56,25 +64,34 @@ class MVector {
   Rep rep_;
 };
 
-// Immutable unboxed array; a random-access range.
+/// An immutable unboxed array, held in A's representation; a random-access range of A values
+/// (size, empty, operator[], begin, end). Copies and slices share the storage.
 template <Unbox A>
 class Vector : public detail::RangeInterface<Vector<A>> {
  public:
+  /// The element type.
   using value_type = A;
+  /// The mutable counterpart.
   using Mutable = MVector<A>;
+  /// The representation, `UnboxImpl<A>::Vector`.
   using Rep = typename UnboxImpl<A>::Vector;
 
-  // The empty array.
+  /// The empty array.
   Vector() = default;
-  // The elements of a list or of a std::vector, copied.
+  /// The elements of a list, copied.
   Vector(std::initializer_list<A> elements) : Vector(fromRange<Vector>(elements)) {}
+  /// The elements of a std::vector, copied.
   explicit Vector(const std::vector<A>& elements) : Vector(fromRange<Vector>(elements)) {}
 
+  /// `m` made immutable without a copy.
   static Vector basicUnsafeFreeze(Mutable m) {
     return Vector(Rep::basicUnsafeFreeze(std::move(m.rep_)));
   }
+  /// The number of elements.
   std::size_t basicLength() const noexcept { return rep_.basicLength(); }
+  /// Element i, by value. Precondition: i < basicLength().
   A basicUnsafeIndexM(std::size_t i) const { return rep_.basicUnsafeIndexM(i); }
+  /// The n elements from element i on, sharing the storage. Precondition: i + n <= basicLength().
   Vector basicUnsafeSlice(std::size_t i, std::size_t n) const {
     return Vector(rep_.basicUnsafeSlice(i, n));
   }
@@ -158,7 +175,7 @@ class PairVector {
 
 }  // namespace detail
 
-// Arithmetic types unbox into a primitive array.
+/// Arithmetic types unbox into a primitive array.
 template <class A>
 requires std::is_arithmetic_v<A>
 struct UnboxImpl<A> {
@@ -166,7 +183,8 @@ struct UnboxImpl<A> {
   using MVector = primitive::MVector<A>;
 };
 
-// Pairs of unboxed elements unbox into one array per component.
+/// Pairs of unboxed elements unbox into one array per component, so nested pairs unbox
+/// recursively.
 template <Unbox A, Unbox B>
 struct UnboxImpl<std::pair<A, B>> {
   using Vector = detail::PairVector<A, B>;

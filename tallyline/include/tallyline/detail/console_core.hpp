@@ -1,8 +1,9 @@
-// tallyline/detail/console_core.hpp: the part of a console that does not
-// depend on the custom type, compiled once into the library: the region of
-// live bar lines at the bottom of a terminal, the lines written above it, and
-// the plain lines written where the stream is no terminal.
+// tallyline/detail/console_core.hpp: the part of a console that does not depend on the custom
+// type, compiled once into the library.
 // Internal: not part of the public interface.
+//
+// It keeps the region of live bar lines at the bottom of a terminal, writes the lines above it,
+// and writes plain lines where the stream is no terminal.
 #pragma once
 
 #include <chrono>
@@ -80,6 +81,10 @@ class TALLYLINE_EXPORT ConsoleCore : public Shareable {
   void drawInRegion(BarId bar, std::string_view line, RegionLine state,
                     std::optional<TerminalSize> size);
 
+  // Whether the screen shows `line` as the bar's live line now, drawn for
+  // `size`: drawing it again would write nothing.
+  bool shows(BarId bar, std::string_view line, std::optional<TerminalSize> size);
+
   // Writes one finished plain line, its newline included.
   void writePlain(std::string_view line);
 
@@ -102,6 +107,11 @@ class TALLYLINE_EXPORT ConsoleCore : public Shareable {
     std::string line;
   };
 
+  // The bar's live line, or live_.end().
+  std::vector<Entry>::iterator entryOf(BarId bar);
+  // Whether the screen shows `line` as this entry's now, drawn for `size`.
+  bool showsAlready(const Entry& entry, std::string_view line,
+                    std::optional<TerminalSize> size) const;
   // How many of the live lines show, for a terminal of `size`.
   std::size_t fitting(std::optional<TerminalSize> size) const;
   // Writes, as one draw: `above` (lines of text that stay), then the live
@@ -122,8 +132,10 @@ class TALLYLINE_EXPORT ConsoleCore : public Shareable {
   RegionRows rows_;          // what the screen shows of the region
   std::size_t shownBars_ = 0;
   bool wrapUnknown_ = false;  // a write failed, perhaps with automatic wrap off
-  std::string out_;           // reused for every write
-  std::string spare_;         // a line's previous text while a draw may still fail
+  // The last redraw completed: the screen shows live_ as rows_ records it.
+  bool current_ = true;
+  std::string out_;    // reused for every write
+  std::string spare_;  // a line's previous text while a draw may still fail
   BarId nextBar_ = 0;
 };
 

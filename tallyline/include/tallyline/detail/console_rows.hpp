@@ -1,9 +1,10 @@
-// tallyline/detail/console_rows.hpp: the console's model of the terminal it
-// draws on: what a row of the live region holds, how many of its rows lie
-// above the cursor, and what of them a resize leaves. Live rows are drawn
-// with the terminal's automatic wrap off and cut to its width, so each takes
-// exactly one row however the terminal measures its characters.
+// tallyline/detail/console_rows.hpp: the console's model of the terminal it draws on: what a row
+// of the live region holds, how many of its rows lie above the cursor, and what of them a resize
+// leaves.
 // Internal: not part of the public interface.
+//
+// Live rows are drawn with the terminal's automatic wrap off and cut to its width, so each takes
+// exactly one row however the terminal measures its characters.
 #pragma once
 
 #include <cstddef>

@@ -1,6 +1,6 @@
-// tallyline/detail/console_tick.hpp: a console's steady tick, the one thread
-// that redraws its live bars while no update comes. Internal: not part of
-// the public interface.
+// tallyline/detail/console_tick.hpp: a console's steady tick, the one thread that redraws its live
+// bars while no update comes.
+// Internal: not part of the public interface.
 #pragma once
 
 #include <chrono>

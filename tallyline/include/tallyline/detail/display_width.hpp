@@ -1,7 +1,9 @@
-// tallyline internal: how many terminal columns text takes. The renderer
-// counts code points; the console needs columns to fit its lines into rows,
-// so it measures what it writes here. Terminals disagree with each other on
-// a few code points, so the console never relies on this to the column.
+// tallyline/detail/display_width.hpp: how many terminal columns text takes.
+// Internal: not part of the public interface.
+//
+// The renderer counts code points; the console needs columns to fit its lines into rows, so it
+// measures what it writes here. Terminals disagree with each other on a few code points, so the
+// console never relies on this to the column.
 #pragma once
 
 #include <cstddef>

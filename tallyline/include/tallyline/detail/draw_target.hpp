@@ -1,11 +1,12 @@
-// tallyline/detail/draw_target.hpp: where and how a bar draws, chosen once
-// when the bar is made: a stream of its own, a console's live region, or a
-// console's plain lines. Each target resolves the style's width, ends the
-// line, decides when a draw writes, and writes; the bar keeps only what it
-// knows of its line between draws (DrawStatus). Internal: not part of the
-// public interface.
+// tallyline/detail/draw_target.hpp: where and how a bar draws, chosen once when the bar is made: a
+// stream of its own, a console's live region, or a console's plain lines.
+// Internal: not part of the public interface.
+//
+// Each target resolves the style's width, ends the line, decides when a draw writes, and writes;
+// the bar keeps only what it knows of its line between draws (DrawStatus).
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <exception>
@@ -21,11 +22,16 @@
 #include <tallyline/detail/handle_output.hpp>
 #include <tallyline/detail/shared_ref.hpp>
 #include <tallyline/detail/system_seam.hpp>
+#include <tallyline/detail/utf8.hpp>
 #include <tallyline/records.hpp>
 #include <tallyline/render.hpp>
 #include <tallyline/style.hpp>
 
 namespace tallyline::detail {
+
+// What asks for a draw: an update (setMessage too), a console's tick, or
+// finishing, which ends the line even when the progress is incomplete.
+enum class DrawCall { kUpdate, kTick, kFinish };
 
 // "\r" keeps the cursor on the line so the next render overwrites it; a
 // complete progress ends the line as the style says, and finishing ends an
@@ -54,10 +60,11 @@ class StreamTarget {
   StreamTarget& operator=(const StreamTarget&) = delete;
 
   void draw(const Style<S>& style, const Progress<S>& progress, const Timing& timing,
-            bool finishing) {
+            DrawCall call) {
     buffer_.clear();
-    renderProgressBarInto(buffer_, style, progress, timing,
-                          lineEnding(style.styleOnComplete, isComplete(progress), finishing));
+    renderProgressBarInto(
+        buffer_, style, progress, timing,
+        lineEnding(style.styleOnComplete, isComplete(progress), call == DrawCall::kFinish));
     writeAndFlush(stream_, buffer_);
   }
 
@@ -112,25 +119,34 @@ class PlainLineSchedule {
 };
 
 // A console bar on a stream that is no terminal: whole lines, each ended by
-// "\n", no escapes, the style's own width, on the plain-line schedule.
+// "\n", no escapes, the style's own width, on the plain-line schedule. A
+// line whose labels leave its bar fewer than kPlainBarCells cells grows to
+// keep them (fewer where the style's width has no room for them without
+// labels: a spinner's has none), since no terminal bounds it.
 template <class S>
 class PlainTarget {
  public:
+  static constexpr std::int64_t kPlainBarCells = 10;
+
   static Style<S> resolve(Style<S> style) { return withoutEscapes(std::move(style)); }
 
-  PlainTarget(const Style<S>& /*style*/, SharedRef<ConsoleCore> core)
-      : core_(std::move(core)), schedule_(core_->plainInterval()) {}
+  PlainTarget(const Style<S>& style, SharedRef<ConsoleCore> core)
+      : core_(std::move(core)), schedule_(core_->plainInterval()), width_(widthOf(style)) {
+    const auto delimiters = static_cast<std::int64_t>(codePointCount(style.styleOpen) +
+                                                      codePointCount(style.styleClose));
+    keep_ = std::clamp(width_ - delimiters, std::int64_t{0}, kPlainBarCells);
+    if (keep_ > 0) sized_.emplace(style);
+  }
   PlainTarget(const PlainTarget&) = delete;
   PlainTarget& operator=(const PlainTarget&) = delete;
 
   void draw(const Style<S>& style, const Progress<S>& progress, const Timing& timing,
-            bool finishing) {
-    const bool ends = isComplete(progress) || finishing;
+            DrawCall call) {
+    const bool ends = isComplete(progress) || call == DrawCall::kFinish;
     if (endedOnce_.repeats(progress, ends)) return;
     const Timestamp now = timing.timingLastUpdate;
     if (ends || schedule_.admits(now)) {
-      buffer_.clear();
-      renderProgressBarInto(buffer_, style, progress, timing, "\n");
+      renderKeepingBar(style, progress, timing);
       core_->writePlain(buffer_);
       schedule_.record(now);
     }
@@ -138,10 +154,38 @@ class PlainTarget {
   }
 
  private:
+  static std::int64_t widthOf(const Style<S>& style) noexcept {
+    return std::visit([](auto width) { return width.n; }, style.styleWidth);
+  }
+
+  // Renders the line into buffer_, "\n" ended. Rendered at width 0, a line
+  // is only what it needs besides its bar (no escapes here take columns), so
+  // that gives the width that keeps the bar's cells.
+  void renderKeepingBar(const Style<S>& style, const Progress<S>& progress, const Timing& timing) {
+    const auto renderAt = [&](const Style<S>& at, std::string_view ending) {
+      buffer_.clear();
+      renderProgressBarInto(buffer_, at, progress, timing, ending);
+    };
+    if (!sized_) {
+      renderAt(style, "\n");
+      return;
+    }
+    sized_->styleWidth = ConstantWidth{0};
+    renderAt(*sized_, {});
+    const auto needs = static_cast<std::int64_t>(codePointCount(buffer_));
+    sized_->styleWidth = ConstantWidth{std::max(width_, needs + keep_)};
+    renderAt(*sized_, "\n");
+  }
+
   SharedRef<ConsoleCore> core_;
   PlainLineSchedule schedule_;
   EndedOnce endedOnce_;
   std::string buffer_;
+  const std::int64_t width_;  // the style's own
+  std::int64_t keep_ = 0;     // the bar's cells a line keeps
+  // The style, rendered at the width that keeps the bar's cells; the labels
+  // of one copy only, so that a smoothed one sees every render.
+  std::optional<Style<S>> sized_;
 };
 
 // A console bar on a terminal: a line in the console's live region, and
@@ -171,17 +215,29 @@ class LiveTarget {
   ~LiveTarget() { core_->release(bar_); }
 
   void draw(const Style<S>& style, const Progress<S>& progress, const Timing& timing,
-            bool finishing) {
+            DrawCall call) {
     const bool complete = isComplete(progress);
-    const bool ends = complete || finishing;
+    const bool ends = complete || call == DrawCall::kFinish;
     if (endedOnce_.repeats(progress, ends)) return;
-    const std::optional<TerminalSize> size = core_->size();
-    renderFitted(style, progress, timing, size);
+    const Timestamp now = timing.timingLastUpdate;
+    // Asking the size is a system call, most of what an idle tick would
+    // cost: a tick first renders at the size asked last, and where that
+    // is the line on screen it writes nothing and asks nothing, so a resize
+    // shows to an idle console within kIdleSizeCheck. Any line written is
+    // measured at the size now.
+    if (call == DrawCall::kTick && !ends && sizeAskedAt_ && now >= *sizeAskedAt_ &&
+        now - *sizeAskedAt_ < kIdleSizeCheck) {
+      renderFitted(style, progress, timing, size_);
+      if (core_->shows(bar_, buffer_, size_)) return;
+    }
+    size_ = core_->size();
+    sizeAskedAt_ = now;
+    renderFitted(style, progress, timing, size_);
     const RegionLine state = !ends ? RegionLine::kLive
                              : complete && style.styleOnComplete == OnComplete::Clear
                                  ? RegionLine::kErased
                                  : RegionLine::kKept;
-    core_->drawInRegion(bar_, buffer_, state, size);
+    core_->drawInRegion(bar_, buffer_, state, size_);
     endedOnce_.note(progress, ends);
   }
 
@@ -222,10 +278,15 @@ class LiveTarget {
     }
   }
 
+  static constexpr std::chrono::seconds kIdleSizeCheck{1};
+
   SharedRef<ConsoleCore> core_;
   ConsoleCore::BarId bar_;
   EndedOnce endedOnce_;
   std::string buffer_;
+  // The terminal's size as last asked, and when.
+  std::optional<TerminalSize> size_;
+  std::optional<Timestamp> sizeAskedAt_;
   // A TerminalWidth bar's style, rendered `extra_` columns narrower than
   // the terminal.
   std::optional<Style<S>> following_;
@@ -253,9 +314,11 @@ class DrawStatus {
   // so that finishing has nothing left to do.
   bool finished() const noexcept { return ended_ && !pending_; }
 
+  // Whether the last draw left the line open for redraws.
+  bool live() const noexcept { return !ended_; }
   // Whether a console's tick may draw the bar: its line is live, and no tick
   // failed on it.
-  bool ticks() const noexcept { return !ended_ && !tickStopped_; }
+  bool ticks() const noexcept { return live() && !tickStopped_; }
   // A tick's draw failed: the bar ticks no more, and its next call from the
   // application raises the failure.
   void failTick(std::exception_ptr failure) noexcept {

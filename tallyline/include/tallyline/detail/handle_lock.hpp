@@ -1,8 +1,9 @@
-// tallyline/detail/handle_lock.hpp: the lock of a bar's state. One word, so
-// that it shares a cache line with the state it guards and the flags every
-// update writes: with many threads on one bar, one line passes from core to
-// core per update, as with a bare mutex. Internal: not part of the public
-// interface.
+// tallyline/detail/handle_lock.hpp: the lock of a bar's state.
+// Internal: not part of the public interface.
+//
+// One word, so that it shares a cache line with the state it guards and the flags every update
+// writes: with many threads on one bar, one line passes from core to core per update, as with a
+// bare mutex.
 #pragma once
 
 #include <tallyline/export.hpp>

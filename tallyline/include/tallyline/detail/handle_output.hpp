@@ -1,5 +1,5 @@
-// tallyline/detail/handle_output.hpp: writing one finished line of a bar to its
-// stream. Internal: not part of the public interface.
+// tallyline/detail/handle_output.hpp: writing one finished line of a bar to its stream.
+// Internal: not part of the public interface.
 #pragma once
 
 #include <iosfwd>

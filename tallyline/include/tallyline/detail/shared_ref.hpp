@@ -1,6 +1,10 @@
-// tallyline/detail/shared_ref.hpp: the shared ownership behind bars and
-// consoles, a std::shared_ptr kept inside the library so that the headers
-// need no <memory>. Internal: not part of the public interface.
+// tallyline/detail/shared_ref.hpp: the library's one form of shared ownership, behind bars,
+// consoles and the tick.
+// Internal: not part of the public interface.
+//
+// A std::shared_ptr kept inside the library, so that the headers need no <memory>. Every handle
+// that shares an object holds a SharedRef to it; the tick's weak references (WeakOwner) live in
+// the library's sources alone.
 #pragma once
 
 #include <tallyline/export.hpp>

@@ -1,7 +1,8 @@
-// tallyline/detail/system_seam.hpp: the platform facilities a progress bar
-// reaches outside the process (the wall clock and what the terminals are),
-// behind one small interface so tests can fix time and the terminal exactly.
+// tallyline/detail/system_seam.hpp: what a progress bar asks outside the process, the wall clock
+// and the terminals, behind one small interface.
 // Internal: not part of the public interface.
+//
+// Tests put a system of their own behind it, to fix time and the terminal exactly.
 #pragma once
 
 #include <cstdint>

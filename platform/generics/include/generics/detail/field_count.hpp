@@ -1,7 +1,6 @@
-// generics/detail/field_count.hpp: internal, not to be included from outside.
-//
-// Counts the fields of an aggregate: the largest number of initialisers, each
-// convertible to any type, that brace-initialise it.
+// generics/detail/field_count.hpp: the field count of an aggregate: the largest number of
+// initialisers, each convertible to any type, that brace-initialise it.
+// Internal: not part of the public interface.
 
 #pragma once
 

@@ -1,8 +1,8 @@
-// generics/detail/tree.hpp: internal, not to be included from outside.
+// generics/detail/tree.hpp: balanced trees of `Prod1` (fields side by side) and `Sum1`
+// (alternatives) over the leaves Lo..Hi-1.
+// Internal: not part of the public interface.
 //
-// Balanced trees of `Prod1` (fields side by side) and `Sum1` (alternatives)
-// over the leaves Lo..Hi-1, so that the nesting depth grows with the log of
-// the field or alternative count.
+// Balanced, so that the nesting depth grows with the log of the field or alternative count.
 
 #pragma once
 

@@ -1,4 +1,5 @@
-// generics/detail/type_list.hpp: internal, not to be included from outside.
+// generics/detail/type_list.hpp: a list of types, and its element I.
+// Internal: not part of the public interface.
 
 #pragma once
 

@@ -1,13 +1,12 @@
 // serial/detail/byte_swap.hpp: bulk conversion of fixed-width runs between host order and
 // big-endian.
+// Internal: not part of the public interface.
 //
-// Internal to serial and the codecs built on it. Every function copies from
-// `src` to `dst`, which must not overlap and may lie at any address,
-// converting each element (each field of each record) between host order and
-// big-endian; the conversion is its own inverse, so one call serves encoding
-// and decoding alike. The runs go through kernels chosen once per process for
-// the processor at hand (SSSE3 or AVX2 byte shuffles on x86-64, a portable
-// loop elsewhere); a big-endian host and one-byte elements copy.
+// Every function copies from `src` to `dst`, which must not overlap and may lie at any address,
+// converting each element (each field of each record) between host order and big-endian; the
+// conversion is its own inverse, so one call serves encoding and decoding alike. The runs go
+// through kernels chosen once per process for the processor at hand (SSSE3 or AVX2 byte shuffles
+// on x86-64, a portable loop elsewhere); a big-endian host and one-byte elements copy.
 #pragma once
 
 #include <array>

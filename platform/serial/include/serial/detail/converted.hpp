@@ -1,7 +1,8 @@
-// Internal to serial: the codec of a type written as another type it
-// converts to and from without loss (an enumeration as its underlying
-// type, a duration as its count). It keeps the other codec's fast and
-// fixed-width forms.
+// serial/detail/converted.hpp: the codec of a type written as another type it converts to and
+// from without loss (an enumeration as its underlying type, a duration as its count).
+// Internal: not part of the public interface.
+//
+// It keeps the other codec's fast and fixed-width forms.
 //
 // A Conversion type gives: using Value = T; using Stored = U;
 // static U store(const T&); static T load(U).
@@ -25,6 +26,7 @@ template <class Conversion, Reader R>
 class ConvertedReader {
  public:
   using value_type = typename Conversion::Value;
+  static constexpr std::size_t minSize = minSizeOf<R>;
 
   explicit ConvertedReader(R inner) : inner_(std::move(inner)) {}
 

@@ -1,5 +1,5 @@
-// serial/detail/missing_codec.hpp: internal to serial: why a type has no
-// codec, told when the program is built.
+// serial/detail/missing_codec.hpp: why a type has no codec, told when the program is built.
+// Internal: not part of the public interface.
 //
 // The type at fault is the innermost part without a codec: a
 // std::vector<Rec> has none because Rec has none, a std::optional<int> none

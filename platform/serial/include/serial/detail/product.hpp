@@ -1,17 +1,23 @@
-// Internal to serial: the codec of a value made of components written one
-// after the other (a record's fields, a tuple's components), each through
-// its own codec.
+// serial/detail/product.hpp: the codec of a value made of components written one after the other
+// (a record's fields, a tuple's components), each through its own codec.
+// Internal: not part of the public interface.
 //
 // An Access type says how to reach the components of T:
 //   using Value = T;
 //   using Components = std::tuple<C0, C1, ...>;   // a list of types only
 //   static decltype(auto) withComponents(const T& x, F f);  // f(c0, c1, ...)
 //   static T construct(const Make& make);  // component I is make(index<I>)
+// and, optionally,
+//   static std::string_view recordName(); fieldName<I>();  // a record's:
+//       failures of its components then say which one they stood in;
+//   static auto& component<I>(T& x);  // component I in place: a T made
+//       by value-initialisation is then read into, component by component.
 // When every component has a fixed-width codec the product has one too, so
 // arrays of it are written and decoded in the fixed-width loops.
 #pragma once
 
 #include <array>
+#include <concepts>
 #include <cstddef>
 #include <optional>
 #include <tuple>
@@ -19,6 +25,7 @@
 #include <utility>
 
 #include <serial/builder.hpp>
+#include <serial/failure.hpp>
 #include <serial/input.hpp>
 #include <serial/reader.hpp>
 #include <serial/serialize.hpp>
@@ -36,15 +43,59 @@ inline constexpr std::array<std::size_t, sizeof...(Sizes)> offsetsOf = [] {
   return offsets;
 }();
 
+// Tells `failure` that it stood in component `at` of the product Access
+// describes, when that is a record that names its fields.
+template <class Access, std::size_t... Is>
+void nameComponent(ReadFailure& failure, std::size_t at, std::index_sequence<Is...>) {
+  if constexpr (requires { Access::recordName(); }) {
+    (void)((at == Is &&
+            (failure.addOuterField(Access::recordName(), Access::template fieldName<Is>()),
+             true)) ||
+           ...);
+  }
+}
+
+template <class Access, class Indices>
+inline constexpr bool assignableComponents = false;
+
+template <class Access, std::size_t... Is>
+inline constexpr bool assignableComponents<Access, std::index_sequence<Is...>> =
+    (!std::is_const_v<std::remove_reference_t<
+         decltype(Access::template component<Is>(std::declval<typename Access::Value&>()))>> &&
+     ...);
+
+// Products whose components are read in place: value-initialised, then
+// each component read into.
+template <class Access, std::size_t Count>
+concept FilledInPlace =
+    (Count > 0) && std::default_initializable<typename Access::Value>&& requires(
+                       typename Access::Value& x) {
+  Access::template component<0>(x);
+}
+&&assignableComponents<Access, std::make_index_sequence<Count>>;
+
 template <class Access, class... Rs>
 class ProductReader {
+  static constexpr bool kInPlace = (FastReader<Rs> && ...) && FilledInPlace<Access, sizeof...(Rs)>;
+
  public:
   using value_type = typename Access::Value;
+  static constexpr std::size_t minSize = (std::size_t{0} + ... + minSizeOf<Rs>);
 
   explicit ProductReader(Rs... readers) : readers_(std::move(readers)...) {}
 
   std::optional<value_type> tryRead(Input& in) const requires(FastReader<Rs>&&...) {
-    return tryParts(in, std::index_sequence_for<Rs...>{});
+    if constexpr (kInPlace) {
+      std::optional<value_type> value(std::in_place);
+      if (!tryReadInto(in, *value)) return std::nullopt;
+      return value;
+    } else {
+      return tryParts(in, std::index_sequence_for<Rs...>{});
+    }
+  }
+
+  bool tryReadInto(Input& in, value_type& out) const requires kInPlace {
+    return intoComponents(in, out, std::index_sequence_for<Rs...>{});
   }
 
   Task<value_type> read(Input& in) const { return readParts(in, std::index_sequence_for<Rs...>{}); }
@@ -57,16 +108,44 @@ class ProductReader {
   }
 
   template <std::size_t... Is>
-  std::optional<value_type> tryParts(Input& in, std::index_sequence<Is...>) const {
+  bool intoComponents(Input& in, value_type& out, std::index_sequence<Is...> all) const {
+    std::size_t at = 0;
+    try {
+      return (((at = Is), serial::tryReadInto(std::get<Is>(readers_), in,
+                                              Access::template component<Is>(out))) &&
+              ...);
+    } catch (ReadFailure& failure) {
+      nameComponent<Access>(failure, at, all);
+      throw;
+    }
+  }
+
+  template <std::size_t... Is>
+  std::optional<value_type> tryParts(Input& in, std::index_sequence<Is...> all) const {
     Parts parts;
-    if (!((std::get<Is>(parts) = std::get<Is>(readers_).tryRead(in)) && ...)) return std::nullopt;
+    std::size_t at = 0;
+    try {
+      if (!(((at = Is), (std::get<Is>(parts) = std::get<Is>(readers_).tryRead(in))) && ...)) {
+        return std::nullopt;
+      }
+    } catch (ReadFailure& failure) {
+      nameComponent<Access>(failure, at, all);
+      throw;
+    }
     return fromParts(parts);
   }
 
   template <std::size_t... Is>
-  Task<value_type> readParts(Input& in, std::index_sequence<Is...>) const {
+  Task<value_type> readParts(Input& in, std::index_sequence<Is...> all) const {
     Parts parts;
-    (std::get<Is>(parts).emplace(co_await serial::read(in, std::get<Is>(readers_))), ...);
+    std::size_t at = 0;
+    try {
+      ((at = Is, std::get<Is>(parts).emplace(co_await serial::read(in, std::get<Is>(readers_)))),
+       ...);
+    } catch (ReadFailure& failure) {
+      nameComponent<Access>(failure, at, all);
+      throw;
+    }
     co_return fromParts(parts);
   }
 
@@ -89,6 +168,13 @@ class FixedProductReader : public ProductReader<Access, Rs...> {
         [&](auto i) { return std::get<i>(this->readers_).decode(p + offsets[i]); });
   }
   std::optional<value_type> tryRead(Input& in) const { return tryReadFixed(*this, in); }
+  // One unit, as tryRead reads it, rather than component by component.
+  bool tryReadInto(Input& in, value_type& out) const {
+    if (in.available() < fixedSize) return false;
+    out = decode(in.cursor());
+    in.advance(fixedSize);
+    return true;
+  }
   Task<value_type> read(Input& in) const {
     co_await in.demandInput(fixedSize);
     value_type value = decode(in.cursor());

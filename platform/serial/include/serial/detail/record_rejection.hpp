@@ -1,12 +1,13 @@
-// Internal to serial: which records serial::Fields derives, and why it
-// rejects the others, told when the program is built. Each reason is a
-// check template whose arguments (the record, the position of the field at
-// fault counted from 0, its type and, where the compiler can print it, its
-// name) appear in the compiler's lines around the message, which starts
-// with "serial:" and says what would fix the record. A field whose type
-// lacks only a header, or holds a part without a codec (Rec in a
-// std::vector<Rec>), is rejected for that part, as put rejects it, with the
-// record and the field's position beside it.
+// serial/detail/record_rejection.hpp: which records serial::Fields derives, and why it rejects the
+// others, told when the program is built.
+// Internal: not part of the public interface.
+//
+// Each reason is a check template whose arguments (the record, the position of the field at
+// fault counted from 0, its type and, where the compiler can print it, its name) appear in the
+// compiler's lines around the message, which starts with "serial:" and says what would fix the
+// record. A field whose type lacks only a header, or holds a part without a codec (Rec in a
+// std::vector<Rec>), is rejected for that part, as put rejects it, with the record and the
+// field's position beside it.
 #pragma once
 
 #include <cstddef>

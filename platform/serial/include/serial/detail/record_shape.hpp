@@ -1,6 +1,6 @@
-// Internal to serial: the product shapes of a record's representation (U1,
-// K1, M1 and Prod1), their field types, references to their fields, and
-// building one from its fields.
+// serial/detail/record_shape.hpp: the product shapes of a record's representation (U1, K1, M1 and
+// Prod1), their field types, references to their fields, and building one from its fields.
+// Internal: not part of the public interface.
 #pragma once
 
 #include <cstddef>
