@@ -144,19 +144,21 @@ template <class S>
 }
 
 template <class F, class S>
-void appendText(TextSink& out, const PolyLabel<F>& label, const Progress<S>& progress,
-                const Timing& timing) {
+[[gnu::always_inline]] inline void appendText(TextSink& out, const PolyLabel<F>& label,
+                                              const Progress<S>& progress, const Timing& timing) {
   label.appendTo(out, progress, timing);
 }
 
-// The text of first followed by the text of second, on the same progress and timing.
+// The text of first followed by the text of second, on the same progress and
+// timing. A chain of joins flattens into the one call that runs it.
 template <class A, class B>
 struct Joined {
   A first;
   B second;
 
   template <class S>
-  void appendTo(TextSink& out, const Progress<S>& progress, const Timing& timing) const {
+  [[gnu::always_inline]] void appendTo(TextSink& out, const Progress<S>& progress,
+                                       const Timing& timing) const {
     appendText(out, first, progress, timing);
     appendText(out, second, progress, timing);
   }
