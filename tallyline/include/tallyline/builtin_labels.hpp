@@ -24,7 +24,7 @@
 
 namespace tallyline {
 
-// Turns a duration into text for the time labels, e.g. renderDuration.
+/// Turns a duration into text for the time labels, e.g. renderDuration.
 using DurationRenderer = std::function<std::string(Duration)>;
 
 namespace detail {
@@ -211,45 +211,45 @@ struct EstimateText {
 
 }  // namespace detail
 
-// Percent done, e.g. " 25%"; "100%" when to-do is 0.
+/// Percent done, e.g. " 25%"; "100%" when to-do is 0.
 inline constexpr PolyLabel<detail::PercentageText> percentage{detail::PercentageText{}};
 
-// Done and to-do counts, e.g. " 42/100".
+/// Done and to-do counts, e.g. " 42/100".
 inline constexpr PolyLabel<detail::ExactText> exact{detail::ExactText{}};
 
-// Done and to-do as byte sizes in binary units, e.g. "12.5 MiB / 100 MiB"
-// (one decimal, half to even, a zero decimal left out; "512 B" below 1 KiB).
+/// Done and to-do as byte sizes in binary units, e.g. "12.5 MiB / 100 MiB"
+/// (one decimal, half to even, a zero decimal left out; "512 B" below 1 KiB).
 inline constexpr PolyLabel<detail::ByteSizeText> byteSize{detail::ByteSizeText{}};
 
-// Done per second since the bar's start with an SI prefix and the caller's
-// unit, e.g. "12.5 items/s", "3.2k items/s" (rounded as byteSize); alternative
-// while no time has elapsed.
+/// Done per second since the bar's start with an SI prefix and the caller's
+/// unit, e.g. "12.5 items/s", "3.2k items/s" (rounded as byteSize); alternative
+/// while no time has elapsed.
 inline PolyLabel<detail::RateText> rate(std::string unit, std::string alternative) {
   return PolyLabel<detail::RateText>(
       detail::RateText{detail::rateSuffix(unit), detail::ConstantText(std::move(alternative))});
 }
 
-// Done bytes per second since the bar's start in binary units, e.g.
-// "12.5 MiB/s" (rounded as byteSize); alternative while no time has elapsed.
+/// Done bytes per second since the bar's start in binary units, e.g.
+/// "12.5 MiB/s" (rounded as byteSize); alternative while no time has elapsed.
 inline PolyLabel<detail::ByteRateText> byteRate(std::string alternative) {
   return PolyLabel<detail::ByteRateText>(
       detail::ByteRateText{detail::ConstantText(std::move(alternative))});
 }
 
-// Time from the bar's start to the update being rendered.
+/// Time from the bar's start to the update being rendered.
 inline PolyLabel<detail::ElapsedText> elapsedTime(DurationRenderer render) {
   return PolyLabel<detail::ElapsedText>(
       detail::ElapsedText{detail::DurationText(std::move(render))});
 }
 
-// Estimated time still to go, or alternative while there is no estimate.
+/// Estimated time still to go, or alternative while there is no estimate.
 inline PolyLabel<detail::EstimateText<true>> remainingTime(DurationRenderer render,
                                                            std::string alternative) {
   return PolyLabel<detail::EstimateText<true>>(detail::EstimateText<true>{
       detail::DurationText(std::move(render)), detail::ConstantText(std::move(alternative))});
 }
 
-// Estimated time of the whole task, or alternative while there is no estimate.
+/// Estimated time of the whole task, or alternative while there is no estimate.
 inline PolyLabel<detail::EstimateText<false>> totalTime(DurationRenderer render,
                                                         std::string alternative) {
   return PolyLabel<detail::EstimateText<false>>(detail::EstimateText<false>{

@@ -4,8 +4,8 @@
 // once per render. A caller's labels must be pure, and so are the built-in
 // ones except the smoothed labels, which remember their recent renders to
 // show a recent pace. Labels join by concatenation, with the empty label as
-// identity. Label<S> serves one custom type; PolyLabel, what msg and the
-// built-in labels are, serves every one and converts to each Label<S>. One
+// identity. `Label<S>` serves one custom type; PolyLabel, what msg and the
+// built-in labels are, serves every one and converts to each `Label<S>`. One
 // join and one repetition serve both.
 #pragma once
 
@@ -224,19 +224,19 @@ auto repeat(L label, std::int64_t count) {
 
 }  // namespace detail
 
-// A label over the custom type S. Built from a function of (progress,
-// timing), implicitly from a string (ill-formed UTF-8 becomes U+FFFD), or
-// empty by default.
+/// A label over the custom type S. Built from a function of (progress,
+/// timing), implicitly from a string (ill-formed UTF-8 becomes U+FFFD), or
+/// empty by default.
 template <class S = std::monostate>
 class Label {
  public:
-  // The function a label holds.
+  /// The function a label holds.
   using Function = std::function<std::string(const Progress<S>&, const Timing&)>;
 
-  // The empty label: its text is always empty.
+  /// The empty label: its text is always empty.
   Label() = default;
 
-  // A label computed by f on every render; f must be pure.
+  /// A label computed by f on every render; f must be pure.
   template <detail::LabelFunctionOf<S> F>
   Label(F f) : rep_(Function(std::move(f))) {  // NOLINT(google-explicit-constructor)
     if (!std::get<Function>(rep_)) {
@@ -244,22 +244,22 @@ class Label {
     }
   }
 
-  // A constant text, converted once: ill-formed UTF-8 and encoded surrogates become U+FFFD.
+  /// A constant text, converted once: ill-formed UTF-8 and encoded surrogates become U+FFFD.
   template <detail::Utf8Text T>
   Label(const T& text)  // NOLINT(google-explicit-constructor)
       : rep_(detail::ConstantText{detail::sanitizeUtf8(std::string_view(text))}) {}
 
-  // A constant text of code points; surrogates and values above U+10FFFF become U+FFFD.
+  /// A constant text of code points; surrogates and values above U+10FFFF become U+FFFD.
   template <detail::CodePointText T>
   Label(const T& text)  // NOLINT(google-explicit-constructor)
       : rep_(detail::ConstantText{detail::encodeUtf8(std::u32string_view(text))}) {}
 
-  // A label for every custom type, as this one's; constants stay constants.
+  /// A label for every custom type, as this one's; constants stay constants.
   template <class F>
   Label(PolyLabel<F> label)  // NOLINT(google-explicit-constructor)
       : rep_(fromPoly(std::move(label))) {}
 
-  // The text of a followed by the text of b, both on the same progress and timing.
+  /// The text of a followed by the text of b, both on the same progress and timing.
   friend Label operator+(Label a, Label b) { return detail::join(std::move(a), std::move(b)); }
 
  private:
@@ -289,16 +289,16 @@ class Label {
   Rep rep_;
 };
 
-// A label for every custom type at once: F is called with a Progress<S> of
-// any S. Converts implicitly to each Label<S>, so the built-in labels and
-// msg need no type argument.
+/// A label for every custom type at once: F is called with a `Progress<S>` of
+/// any S. Converts implicitly to each `Label<S>`, so the built-in labels and
+/// msg need no type argument.
 template <class F>
 class PolyLabel {
  public:
-  // The label computed by f, which must accept a Progress<S> of every S used.
+  /// The label computed by f, which must accept a `Progress<S>` of every S used.
   constexpr explicit PolyLabel(F f) : f_(std::move(f)) {}
 
-  // The label's text for one progress and timing.
+  /// The label's text for one progress and timing.
   template <class S>
   std::string operator()(const Progress<S>& progress, const Timing& timing) const {
     if constexpr (detail::AppendsText<F, S>) {
@@ -310,7 +310,7 @@ class PolyLabel {
     }
   }
 
-  // Appends the label's text for one progress and timing to out.
+  /// Appends the label's text for one progress and timing to out.
   template <class S>
   [[gnu::always_inline]] void appendTo(detail::TextSink& out, const Progress<S>& progress,
                                        const Timing& timing) const {
@@ -338,7 +338,7 @@ inline PolyLabel<ConstantText> repairedText(std::string_view text) {
 
 }  // namespace detail
 
-// Applies a label: its text for this progress and timing.
+/// Applies a label: its text for this progress and timing.
 template <class S>
 std::string runLabel(const std::type_identity_t<Label<S>>& label, const Progress<S>& progress,
                      const Timing& timing) {
@@ -351,25 +351,26 @@ std::string runLabel(const std::type_identity_t<Label<S>>& label, const Progress
   return std::string(out.view());
 }
 
-// Concatenation of two labels for every custom type.
+/// Concatenation of two labels for every custom type.
 template <class F, class G>
 auto operator+(PolyLabel<F> a, PolyLabel<G> b) {
   return detail::join(std::move(a), std::move(b));
 }
 
-// A plain string before or after a label for every custom type.
+/// A plain string after a label for every custom type.
 template <class F, detail::Utf8Text T>
 auto operator+(PolyLabel<F> a, const T& text) {
   return std::move(a) + detail::repairedText(text);
 }
 
+/// A plain string before a label for every custom type.
 template <detail::Utf8Text T, class F>
 auto operator+(const T& text, PolyLabel<F> b) {
   return detail::repairedText(text) + std::move(b);
 }
 
-// The labels' texts in order, joined as a + (b + (c + ...)); no labels give
-// the empty label.
+/// The labels' texts in order, joined as a + (b + (c + ...)); no labels give
+/// the empty label.
 template <class S>
 Label<S> concatLabels(std::vector<Label<S>> labels) {
   if (labels.empty()) return Label<S>{};
@@ -382,18 +383,20 @@ Label<S> concatLabels(std::vector<Label<S>> labels) {
   return joined;
 }
 
-// The text of label repeated count times; throws std::invalid_argument when count < 1.
+/// The text of label repeated count times; throws std::invalid_argument when count < 1.
 template <class S>
 Label<S> repeatLabel(Label<S> label, std::int64_t count) {
   return detail::repeat(std::move(label), count);
 }
 
+/// The text of label repeated count times, as a label for every custom type; throws
+/// std::invalid_argument when count < 1.
 template <class F>
 auto repeatLabel(PolyLabel<F> label, std::int64_t count) {
   return detail::repeat(std::move(label), count);
 }
 
-// A label whose text is always text, byte for byte (no UTF-8 repair).
+/// A label whose text is always text, byte for byte (no UTF-8 repair).
 inline PolyLabel<detail::ConstantText> msg(std::string text) {
   return PolyLabel<detail::ConstantText>(detail::ConstantText{std::move(text)});
 }

@@ -60,10 +60,10 @@ void renderProgressBarInto(std::string& out, const Style<S>& style, const Progre
 
 }  // namespace detail
 
-// The line for this progress: prefix, bar between its delimiters, postfix,
-// with the style's escapes. Calls each label and escape exactly once; an
-// exception from one of them passes through. The style is not deduced, so
-// defStyle can be passed as it is.
+/// The line for this progress: prefix, bar between its delimiters, postfix,
+/// with the style's escapes. Calls each label and escape exactly once; an
+/// exception from one of them passes through. The style is not deduced, so
+/// defStyle can be passed as it is.
 template <class S>
 std::string renderProgressBar(const std::type_identity_t<Style<S>>& style,
                               const Progress<S>& progress, const Timing& timing) {
@@ -77,6 +77,7 @@ extern template TALLYLINE_EXPORT void renderProgressBarInto<std::monostate>(
     std::string& out, const Style<std::monostate>& style, const Progress<std::monostate>& progress,
     const Timing& timing, std::string_view ending);
 }  // namespace detail
+/// renderProgressBar for the default custom type, compiled into the library.
 extern template TALLYLINE_EXPORT std::string renderProgressBar<std::monostate>(
     const Style<std::monostate>& style, const Progress<std::monostate>& progress,
     const Timing& timing);

@@ -32,7 +32,7 @@
 
 namespace tallyline {
 
-// The window a smoothed label looks back over unless told otherwise.
+/// The window a smoothed label looks back over unless told otherwise.
 inline constexpr std::chrono::seconds kDefaultPaceWindow{10};
 
 namespace detail {
@@ -162,9 +162,9 @@ struct SmoothedRemainingText {
 
 }  // namespace detail
 
-// Done per second over about the last `window`, with an SI prefix and the
-// caller's unit as rate shows it ("3.2k items/s"); alternative until a second
-// render at a later time.
+/// Done per second over about the last `window`, with an SI prefix and the
+/// caller's unit as rate shows it ("3.2k items/s"); alternative until a second
+/// render at a later time.
 inline PolyLabel<detail::SmoothedRateText> smoothedRate(
     std::string unit, std::string alternative,
     std::chrono::nanoseconds window = kDefaultPaceWindow) {
@@ -173,18 +173,18 @@ inline PolyLabel<detail::SmoothedRateText> smoothedRate(
       detail::RecentPace(window)});
 }
 
-// Done bytes per second over about the last `window` in binary units, as
-// byteRate shows them ("12.5 MiB/s"); alternative until a second render at a
-// later time.
+/// Done bytes per second over about the last `window` in binary units, as
+/// byteRate shows them ("12.5 MiB/s"); alternative until a second render at a
+/// later time.
 inline PolyLabel<detail::SmoothedByteRateText> smoothedByteRate(
     std::string alternative, std::chrono::nanoseconds window = kDefaultPaceWindow) {
   return PolyLabel<detail::SmoothedByteRateText>(detail::SmoothedByteRateText{
       detail::ConstantText(std::move(alternative)), detail::RecentPace(window)});
 }
 
-// Time still to go at the pace of about the last `window`, or alternative
-// while that pace is not forward (no second render yet, a stall, progress
-// going back); zero once done reaches to-do.
+/// Time still to go at the pace of about the last `window`, or alternative
+/// while that pace is not forward (no second render yet, a stall, progress
+/// going back); zero once done reaches to-do.
 inline PolyLabel<detail::SmoothedRemainingText> smoothedRemainingTime(
     DurationRenderer render, std::string alternative,
     std::chrono::nanoseconds window = kDefaultPaceWindow) {

@@ -28,7 +28,7 @@
 
 namespace tallyline {
 
-// The to-do count of work whose total is not known: no done count reaches it.
+/// The to-do count of work whose total is not known: no done count reaches it.
 inline constexpr std::int64_t kUnknownTotal = std::numeric_limits<std::int64_t>::max();
 
 namespace detail {
@@ -76,12 +76,12 @@ inline std::vector<ConstantText> measuredFrames(std::vector<std::string> frames)
 
 }  // namespace detail
 
-// Braille dots turning once every 0.8 s.
+/// Braille dots turning once every 0.8 s.
 inline std::vector<std::string> defaultSpinnerFrames() {
   return {"⠋", "⠙", "⠹", "⠸", "⠼", "⠴", "⠦", "⠧", "⠇", "⠏"};
 }
 
-// The frame for the time elapsed: frames[k % size] after k whole periods.
+/// The frame for the time elapsed: frames[k % size] after k whole periods.
 inline PolyLabel<detail::SpinnerFrameText> spinnerFrame(
     std::vector<std::string> frames = defaultSpinnerFrames(),
     std::chrono::nanoseconds period = std::chrono::milliseconds{80}) {
@@ -89,16 +89,16 @@ inline PolyLabel<detail::SpinnerFrameText> spinnerFrame(
       detail::SpinnerFrameText{detail::measuredFrames(std::move(frames)), period});
 }
 
-// The done count and a unit, e.g. "3500 files".
+/// The done count and a unit, e.g. "3500 files".
 inline PolyLabel<detail::CountText> count(std::string unit) {
   return PolyLabel<detail::CountText>(
       detail::CountText{detail::ConstantText(unit.empty() ? std::string() : " " + unit)});
 }
 
-// A spinner's style: "⠹ name 3500 files, 1.2k files/s, 3s", no bar, one
-// line whatever the terminal's width. Start its bar at
-// Progress{0, kUnknownTotal, ...}. Change stylePrefix to show other labels
-// (spinnerFrame(frames, period) for other frames).
+/// A spinner's style: "⠹ name 3500 files, 1.2k files/s, 3s", no bar, one
+/// line whatever the terminal's width. Start its bar at
+/// Progress{0, kUnknownTotal, ...}. Change stylePrefix to show other labels
+/// (spinnerFrame(frames, period) for other frames).
 template <class S = std::monostate>
 Style<S> spinnerStyle(const std::string& name, const std::string& unit = "items") {
   Style<S> style = defStyle;

@@ -1,4 +1,5 @@
 // tallyline/detail/bar.hpp: laying out one line once its labels and escapes have run.
+// Internal: not part of the public interface.
 //
 // Nothing here depends on the custom type, so it is compiled once, into the
 // library.

@@ -1,4 +1,5 @@
 // tallyline/detail/decimal.hpp: the decimal forms behind the built-in labels.
+// Internal: not part of the public interface.
 #pragma once
 
 #include <array>

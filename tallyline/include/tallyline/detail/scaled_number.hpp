@@ -1,4 +1,5 @@
 // tallyline/detail/scaled_number.hpp: numbers in a unit scaled by powers of a base.
+// Internal: not part of the public interface.
 //
 // "3.2k", "12.5 MiB": the formatting behind the rate and byte-size labels.
 #pragma once

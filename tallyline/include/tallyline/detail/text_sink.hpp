@@ -1,4 +1,5 @@
 // tallyline/detail/text_sink.hpp: the buffer labels write their texts into.
+// Internal: not part of the public interface.
 //
 // Label texts are short, so the buffer holds them in place and goes to the
 // heap only beyond that: a render lays out both labels in one of these at no
