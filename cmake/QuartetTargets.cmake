@@ -136,6 +136,9 @@ function(quartet_add_deliverable name)
     $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
   target_compile_features(${name} PUBLIC cxx_std_20)
   target_link_libraries(${name} PRIVATE $<BUILD_INTERFACE:quartet_warnings>)
+  # Calls between the library's own functions bind inside it, without a PLT
+  # jump: nothing of a deliverable is meant to be interposed.
+  target_link_options(${name} PRIVATE LINKER:-Bsymbolic-functions)
 
   set(deps "")
   foreach(layer IN LISTS arg_LAYERS)

@@ -86,7 +86,7 @@ UInt128 mulDivFloor(UInt128 a, UInt128 b, std::uint64_t c) {
   return (static_cast<UInt128>(quotient[2]) << kBits) | quotient[3];
 }
 
-void appendPercentage(TextSink& out, std::int64_t done, std::int64_t todo) {
+void appendAnyPercentage(TextSink& out, std::int64_t done, std::int64_t todo) {
   if (todo == 0) {
     out.appendAscii("100%");
     return;
@@ -124,97 +124,78 @@ void appendPercentage(TextSink& out, std::int64_t done, std::int64_t todo) {
 }
 
 void appendExact(TextSink& out, std::int64_t done, std::int64_t todo) {
-  // Digits are one byte each, so bytes measure the width; the done count,
-  // padded to the to-do count's width, is written before "/" and the to-do.
-  char text[3 * kMaxDecimalLength + 1];
-  char* const end = text + sizeof text;
-  char* first = decimalFormBefore(end, todo);
-  const std::ptrdiff_t todoLength = end - first;
-  *--first = '/';
-  char* const doneEnd = first;
-  first = decimalFormBefore(doneEnd, done);
-  while (doneEnd - first < todoLength) *--first = ' ';
-  out.appendAscii({first, static_cast<std::size_t>(end - first)});
-}
-
-void appendCount(TextSink& out, std::int64_t done, std::string_view unit) {
-  char text[kMaxDecimalLength];
-  char* const end = text + sizeof text;
-  const char* const first = decimalFormBefore(end, done);
-  out.appendAscii({first, static_cast<std::size_t>(end - first)});
-  if (!unit.empty()) {
-    out.appendAscii(" ");
-    out.append(unit);
-  }
+  // Digits are one byte each, so bytes measure the width: the done count,
+  // padded to the to-do count's width, then "/" and the to-do.
+  const auto length = [](std::int64_t value) {
+    const auto bits = static_cast<std::uint64_t>(value);
+    return (value < 0 ? 1 : 0) + digitCount(value < 0 ? 0 - bits : bits);
+  };
+  const std::size_t doneLength = length(done), todoLength = length(todo);
+  const std::size_t pad = doneLength < todoLength ? todoLength - doneLength : 0;
+  char* first = out.reserve(pad + doneLength + 1 + todoLength);
+  std::memset(first, ' ', pad);
+  char* end = decimalFormAt(first + pad, done);
+  *end++ = '/';
+  out.commitAscii(decimalFormAt(end, todo));
 }
 
 namespace {
 
-// count per second over `over` (> 0), written just before `end`. A span of
+// count per second over `over` (> 0), written from `out` on. A span of
 // whole nanoseconds, as every span between two timestamps is, divides both
 // by 1000, which keeps the usual rates in 64 bits.
-char* ratePerSecondBefore(char* end, Int128 count, Duration over, Scale scale) noexcept {
+char* ratePerSecondAt(char* out, Int128 count, Duration over, Scale scale) noexcept {
   const Int128 ps = over.picoseconds();
   if (ps <= INT64_MAX && static_cast<std::int64_t>(ps) % 1000 == 0) {
-    return scaledNumberBefore(end, count * (kPicosPerSecond / 1000),
-                              static_cast<std::int64_t>(ps) / 1000, scale);
+    return scaledNumberAt(out, count * (kPicosPerSecond / 1000),
+                          static_cast<std::int64_t>(ps) / 1000, scale);
   }
   // |count| * 10^12 < 2^104.
-  return scaledNumberBefore(end, count * kPicosPerSecond, ps, scale);
+  return scaledNumberAt(out, count * kPicosPerSecond, ps, scale);
 }
 
 }  // namespace
 
-void appendRate(TextSink& out, Int128 count, Duration over, std::string_view unit,
-                std::string_view alternative) {
+void appendRate(TextSink& out, Int128 count, Duration over, const ConstantText& suffix,
+                const ConstantText& alternative) {
   if (over <= Duration()) {
-    out.append(alternative);
+    alternative.appendTo(out);
     return;
   }
-  char text[kMaxScaledNumberLength];
-  char* const end = text + sizeof text;
-  const char* const first = ratePerSecondBefore(end, count, over, Scale::kSiPrefixes);
-  out.appendAscii({first, static_cast<std::size_t>(end - first)});
-  if (!unit.empty()) {
-    out.appendAscii(" ");
-    out.append(unit);
-  }
-  out.appendAscii("/s");
+  out.commitAscii(
+      ratePerSecondAt(out.reserve(kMaxScaledNumberLength), count, over, Scale::kSiPrefixes));
+  suffix.appendTo(out);
 }
 
-void appendByteRate(TextSink& out, Int128 count, Duration over, std::string_view alternative) {
+void appendByteRate(TextSink& out, Int128 count, Duration over, const ConstantText& alternative) {
   if (over <= Duration()) {
-    out.append(alternative);
+    alternative.appendTo(out);
     return;
   }
-  char text[kMaxScaledNumberLength + 2];
-  char* const end = text + sizeof text;
-  end[-2] = '/';
-  end[-1] = 's';
-  const char* const first = ratePerSecondBefore(end - 2, count, over, Scale::kBinaryBytes);
-  out.appendAscii({first, static_cast<std::size_t>(end - first)});
+  char* const end =
+      ratePerSecondAt(out.reserve(kMaxScaledNumberLength + 2), count, over, Scale::kBinaryBytes);
+  end[0] = '/';
+  end[1] = 's';
+  out.commitAscii(end + 2);
 }
 
 void appendByteSize(TextSink& out, std::int64_t done, std::int64_t todo) {
-  char text[2 * kMaxScaledNumberLength + 3];
-  char* const end = text + sizeof text;
-  char* first = scaledNumberBefore(end, todo, 1, Scale::kBinaryBytes);
-  first -= 3;
-  std::memcpy(first, " / ", 3);
-  first = scaledNumberBefore(first, done, 1, Scale::kBinaryBytes);
-  out.appendAscii({first, static_cast<std::size_t>(end - first)});
+  char* end =
+      scaledNumberAt(out.reserve(2 * kMaxScaledNumberLength + 3), done, 1, Scale::kBinaryBytes);
+  std::memcpy(end, " / ", 3);
+  out.commitAscii(scaledNumberAt(end + 3, todo, 1, Scale::kBinaryBytes));
 }
 
 std::string rateText(std::int64_t done, Duration elapsed, std::string_view unit,
                      std::string_view alternative) {
   TextSink out;
-  appendRate(out, done, elapsed, unit, alternative);
+  appendRate(out, done, elapsed, rateSuffix(unit), ConstantText(std::string(alternative)));
   return std::string(out.view());
 }
 
 std::string byteRateText(std::int64_t done, Duration elapsed, std::string_view alternative) {
   TextSink out;
-  appendByteRate(out, done, elapsed, alternative);
+  appendByteRate(out, done, elapsed, ConstantText(std::string(alternative)));
   return std::string(out.view());
 }
 

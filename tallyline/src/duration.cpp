@@ -76,33 +76,32 @@ char* clockBefore(char* end, Int seconds) noexcept {
 }
 
 // Two digits, zero-filled, of value < 100.
-char* twoDigitsBefore(char* end, std::uint64_t value) noexcept {
-  *--end = static_cast<char>('0' + value % 10);
-  *--end = static_cast<char>('0' + value / 10);
-  return end;
+char* twoDigitsAt(char* out, std::uint64_t value) noexcept {
+  out[0] = static_cast<char>('0' + value / 10);
+  out[1] = static_cast<char>('0' + value % 10);
+  return out + 2;
 }
 
 // The usual span, directly.
-char* withUnitsBefore(char* end, bool negative, std::uint64_t magnitude) noexcept {
+char* withUnitsAt(char* out, bool negative, std::uint64_t magnitude) noexcept {
   const std::uint64_t hours = magnitude / 3600, minutes = magnitude % 3600 / 60;
   const std::uint64_t secs = magnitude % 60;
-  *--end = 's';
-  char* first = nullptr;
+  if (negative) *out++ = '-';
   if (hours == 0 && minutes == 0) {
-    first = detail::digitsBefore(end, secs);
+    out = detail::digitsAt(out, secs);
   } else {
-    first = twoDigitsBefore(end, secs);
-    *--first = 'm';
     if (hours == 0) {
-      first = detail::digitsBefore(first, minutes);
+      out = detail::digitsAt(out, minutes);
     } else {
-      first = twoDigitsBefore(first, minutes);
-      *--first = 'h';
-      first = detail::digitsBefore(first, hours);
+      out = detail::digitsAt(out, hours);
+      *out++ = 'h';
+      out = twoDigitsAt(out, minutes);
     }
+    *out++ = 'm';
+    out = twoDigitsAt(out, secs);
   }
-  if (negative) *--first = '-';
-  return first;
+  *out++ = 's';
+  return out;
 }
 
 // Any span; magnitude >= 0, sign is "-" or "".
@@ -119,41 +118,53 @@ char* wideWithUnitsBefore(char* end, std::string_view sign, Int128 magnitude) no
   return fieldsBefore<Int>(end, sign, {F{secs, false, "s"}});
 }
 
+// The text that `write` puts just before an end, copied to `out`: the rarer
+// texts, which have no writer of their own from the front.
+template <class Write>
+char* copiedAt(char* out, Write write) noexcept {
+  char text[detail::kMaxDurationLength];
+  char* const end = text + sizeof text;
+  const char* const first = write(end);
+  return std::copy(first, static_cast<const char*>(end), out);
+}
+
 }  // namespace
 
 namespace detail {
 
-char* clockDurationBefore(char* end, Duration d) noexcept {
+char* clockDurationAt(char* out, Duration d) noexcept {
   const Int128 seconds = roundedSeconds(d);
-  return fitsInt64(seconds) ? clockBefore(end, static_cast<std::int64_t>(seconds))
-                            : clockBefore(end, seconds);
+  return copiedAt(out, [seconds](char* end) {
+    return fitsInt64(seconds) ? clockBefore(end, static_cast<std::int64_t>(seconds))
+                              : clockBefore(end, seconds);
+  });
 }
 
-char* unitsDurationBefore(char* end, Duration d) noexcept {
+char* unitsDurationAt(char* out, Duration d) noexcept {
   const Int128 ps = d.picoseconds();
   if (fitsInt64(ps)) {
     // |seconds| < 2^24.
     const std::int64_t seconds = roundedSecondsOf(static_cast<std::int64_t>(ps));
-    return withUnitsBefore(end, seconds < 0,
-                           static_cast<std::uint64_t>(seconds < 0 ? -seconds : seconds));
+    return withUnitsAt(out, seconds < 0,
+                       static_cast<std::uint64_t>(seconds < 0 ? -seconds : seconds));
   }
   const Int128 seconds = roundedSecondsOf(ps);
   // |seconds| < 2^88, so the magnitude cannot overflow.
-  return wideWithUnitsBefore(end, seconds < 0 ? "-" : "", seconds < 0 ? -seconds : seconds);
+  return copiedAt(out, [seconds](char* end) {
+    return wideWithUnitsBefore(end, seconds < 0 ? "-" : "", seconds < 0 ? -seconds : seconds);
+  });
 }
 
 }  // namespace detail
 
 std::string renderDuration(Duration d) {
   char text[detail::kMaxDurationLength];
-  char* const end = text + sizeof text;
-  return std::string(detail::clockDurationBefore(end, d), end);
+  return std::string(text, detail::clockDurationAt(text, d));
 }
 
 std::string renderDurationWithUnits(Duration d) {
   char text[detail::kMaxDurationLength];
-  char* const end = text + sizeof text;
-  return std::string(detail::unitsDurationBefore(end, d), end);
+  return std::string(text, detail::unitsDurationAt(text, d));
 }
 
 }  // namespace tallyline

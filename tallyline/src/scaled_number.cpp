@@ -1,5 +1,6 @@
 #include <tallyline/detail/scaled_number.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <string_view>
 
 #include <tallyline/detail/decimal.hpp>
+#include <tallyline/detail/short_copy.hpp>
 
 namespace tallyline::detail {
 
@@ -64,27 +66,35 @@ Scaled<UInt> scaled(UInt quotient, UInt rest, UInt den, Scale scale) noexcept {
   return scaleDown<UInt, 1024>(quotient, rest, den, kBinaryByteUnits.size());
 }
 
-// Writes tenths as "12.5" or "12" just before `end`.
-char* tenthsBefore(char* end, std::uint64_t tenths) noexcept {
+// Writes tenths as "12.5" or "12" from `out` on and returns the end.
+char* tenthsAt(char* out, std::uint64_t tenths) noexcept {
+  out = digitsAt(out, tenths / 10);
   if (tenths % 10 != 0) {
-    *--end = static_cast<char>('0' + tenths % 10);
-    *--end = '.';
+    out[0] = '.';
+    out[1] = static_cast<char>('0' + tenths % 10);
+    out += 2;
   }
-  return digitsBefore(end, tenths / 10);
+  return out;
 }
 
-char* tenthsBefore(char* end, UInt128 tenths) noexcept {
-  if (tenths <= UINT64_MAX) return tenthsBefore(end, static_cast<std::uint64_t>(tenths));
+char* tenthsAt(char* out, UInt128 tenths) noexcept {
+  if (tenths <= UINT64_MAX) return tenthsAt(out, static_cast<std::uint64_t>(tenths));
+  // Beyond 64 bits only for rates of more than 10^18 units a second.
+  char digits[kMaxDecimalLength];
+  char* const end = digits + sizeof digits;
+  const char* const first = decimalFormBefore(end, static_cast<Int128>(tenths / 10));
+  out = std::copy(first, static_cast<const char*>(end), out);
   if (tenths % 10 != 0) {
-    *--end = static_cast<char>('0' + static_cast<int>(tenths % 10));
-    *--end = '.';
+    out[0] = '.';
+    out[1] = static_cast<char>('0' + static_cast<int>(tenths % 10));
+    out += 2;
   }
-  return decimalFormBefore(end, static_cast<Int128>(tenths / 10));
+  return out;
 }
 
 }  // namespace
 
-char* scaledNumberBefore(char* end, Int128 num, Int128 den, Scale scale) noexcept {
+char* scaledNumberAt(char* out, Int128 num, Int128 den, Scale scale) noexcept {
   // Tenths of |num / den|, so one decimal survives the division: in 64 bits
   // where they fit, as a 128-bit division is a library call.
   const UInt128 magnitude =
@@ -109,11 +119,10 @@ char* scaledNumberBefore(char* end, Int128 num, Int128 den, Scale scale) noexcep
   }
   const std::string_view text =
       scale == Scale::kSiPrefixes ? kSiPrefixes[unit] : kBinaryByteUnits[unit];
-  end -= text.size();
-  if (!text.empty()) std::memcpy(end, text.data(), text.size());
-  char* first = tenthsBefore(end, shown);
-  if (num < 0 && shown != 0) *--first = '-';
-  return first;
+  if (num < 0 && shown != 0) *out++ = '-';
+  out = tenthsAt(out, shown);
+  copyShort(out, text);
+  return out + text.size();
 }
 
 }  // namespace tallyline::detail

@@ -1,11 +1,13 @@
 // The built-in labels: percentage, exact and byteSize over the whole signed
-// range, the time labels with their truncating estimate, and the rates.
+// range, counts at every change of digit count, the time labels with their
+// truncating estimate, and the rates.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <tallyline/detail/decimal.hpp>
 #include <tallyline/tallyline.hpp>
@@ -76,6 +78,26 @@ TEST(BuiltinLabelsTest, Exact) {
   for (const CountCase& c : kCases) {
     SCOPED_TRACE(std::to_string(c.done) + "/" + std::to_string(c.todo));
     EXPECT_EQ(countsText(exact, c.done, c.todo), c.text);
+  }
+}
+
+TEST(BuiltinLabelsTest, CountsAtEveryChangeOfDigitCount) {
+  // Digits are written in place once their number is known: each side of
+  // every power of ten, and both ends of the range, against std::to_string.
+  std::vector<std::int64_t> values = {0, INT64_MAX, INT64_MIN};
+  for (std::int64_t power = 1; power <= INT64_MAX / 10; power *= 10) {
+    for (const std::int64_t v : {power - 1, power, 10 * power - 1, 10 * power}) {
+      values.push_back(v);
+      values.push_back(-v);
+    }
+  }
+  const Label<> counted = count("files");
+  for (const std::int64_t v : values) {
+    SCOPED_TRACE(v);
+    const std::string digits = std::to_string(v);
+    EXPECT_EQ(countsText(exact, v, 1), digits + "/1");
+    EXPECT_EQ(countsText(exact, 1, v), std::string(digits.size() - 1, ' ') + "1/" + digits);
+    EXPECT_EQ(countsText(counted, v, 1), digits + " files");
   }
 }
 

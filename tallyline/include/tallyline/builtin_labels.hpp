@@ -5,6 +5,8 @@
 
 #include <tallyline/requires_cxx20.hpp>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -12,6 +14,7 @@
 #include <string_view>
 #include <utility>
 
+#include <tallyline/detail/decimal.hpp>
 #include <tallyline/detail/int128.hpp>
 #include <tallyline/detail/text_sink.hpp>
 #include <tallyline/duration.hpp>
@@ -21,21 +24,49 @@
 
 namespace tallyline {
 
-// Turns a duration into text for the time labels, e.g. renderDuration.
+/// Turns a duration into text for the time labels, e.g. renderDuration.
 using DurationRenderer = std::function<std::string(Duration)>;
 
 namespace detail {
 
 // Each appends its text to out.
 
+// appendPercentage beyond the usual progress (below, at or above 100%).
+TALLYLINE_EXPORT void appendAnyPercentage(TextSink& out, std::int64_t done, std::int64_t todo);
+
+// The four characters of each percentage of the usual progress, " 0%" to "100%".
+inline constexpr auto kPercentTexts = [] {
+  std::array<std::array<char, 4>, 101> texts{};
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    texts[i] = {i >= 100 ? static_cast<char>('0' + i / 100) : ' ',
+                i >= 10 ? static_cast<char>('0' + i / 10 % 10) : ' ',
+                static_cast<char>('0' + i % 10), '%'};
+  }
+  return texts;
+}();
+
 // " 25%": done / todo in percent, rounded half to even, at least four wide.
-TALLYLINE_EXPORT void appendPercentage(TextSink& out, std::int64_t done, std::int64_t todo);
+// The usual progress, from none to all of a positive to-do, is written here
+// from a table: it is the postfix of most bars.
+inline void appendPercentage(TextSink& out, std::int64_t done, std::int64_t todo) {
+  if (todo > 0 && done >= 0 && done <= todo && done <= INT64_MAX / 100) {
+    auto [q, r] = divide(100 * done, todo);
+    // r < todo, so todo - r cannot overflow where 2 * r might.
+    if (r > todo - r || (r == todo - r && q % 2 != 0)) ++q;
+    out.appendAscii({kPercentTexts[static_cast<std::size_t>(q)].data(), 4});
+  } else {
+    appendAnyPercentage(out, done, todo);
+  }
+}
 
 // " 5/100": done right-aligned to the width of todo.
 TALLYLINE_EXPORT void appendExact(TextSink& out, std::int64_t done, std::int64_t todo);
 
-// "3500 files": done and, when unit is not empty, a space and unit.
-TALLYLINE_EXPORT void appendCount(TextSink& out, std::int64_t done, std::string_view unit);
+// "3500 files": done, then suffix (" files", or nothing).
+inline void appendCount(TextSink& out, std::int64_t done, const ConstantText& suffix) {
+  out.commitAscii(decimalFormAt(out.reserve(kMaxDecimalLength), done));
+  suffix.appendTo(out);
+}
 
 // The estimated total time, in the truncating fixed-point steps the labels
 // have always shown; empty while nothing is done, while no more than one
@@ -43,15 +74,25 @@ TALLYLINE_EXPORT void appendCount(TextSink& out, std::int64_t done, std::string_
 TALLYLINE_EXPORT std::optional<Duration> estimateTotal(std::int64_t done, std::int64_t todo,
                                                        Duration elapsed);
 
-// "3.2k items/s": count per second over `over` with an SI prefix, unit (when
-// not empty) and "/s"; alternative unless over > 0. |count| < 2^64.
-TALLYLINE_EXPORT void appendRate(TextSink& out, Int128 count, Duration over, std::string_view unit,
-                                 std::string_view alternative);
+// What follows a rate's number: " unit/s", or "/s" for no unit.
+inline ConstantText rateSuffix(std::string_view unit) {
+  std::string text;
+  if (!unit.empty()) {
+    text.reserve(unit.size() + 3);
+    text.append(" ").append(unit);
+  }
+  return ConstantText(text.append("/s"));
+}
+
+// "3.2k items/s": count per second over `over` with an SI prefix, then
+// suffix (rateSuffix); alternative unless over > 0. |count| < 2^64.
+TALLYLINE_EXPORT void appendRate(TextSink& out, Int128 count, Duration over,
+                                 const ConstantText& suffix, const ConstantText& alternative);
 
 // "12.5 MiB/s": count bytes per second over `over` in binary units;
 // alternative unless over > 0. |count| < 2^64.
 TALLYLINE_EXPORT void appendByteRate(TextSink& out, Int128 count, Duration over,
-                                     std::string_view alternative);
+                                     const ConstantText& alternative);
 
 // "12.5 MiB / 100 MiB": done and to-do bytes, each in its own binary unit.
 TALLYLINE_EXPORT void appendByteSize(TextSink& out, std::int64_t done, std::int64_t todo);
@@ -75,11 +116,8 @@ class DurationText {
       out.append(render_(d));
       return;
     }
-    char text[kMaxDurationLength];
-    char* const end = text + sizeof text;
-    const char* const first =
-        form_ == Form::kClock ? clockDurationBefore(end, d) : unitsDurationBefore(end, d);
-    out.appendAscii({first, static_cast<std::size_t>(end - first)});
+    char* const first = out.reserve(kMaxDurationLength);
+    out.commitAscii(form_ == Form::kClock ? clockDurationAt(first, d) : unitsDurationAt(first, d));
   }
 
  private:
@@ -121,19 +159,20 @@ struct ByteSizeText {
   }
 };
 
+// The units and alternatives below are measured once, when the label is made.
 struct RateText {
-  std::string unit;
-  std::string alternative;
+  ConstantText suffix;
+  ConstantText alternative;
 
   template <class S>
   void appendTo(TextSink& out, const Progress<S>& progress, const Timing& timing) const {
     appendRate(out, progress.progressDone,
-               durationBetween(timing.timingStart, timing.timingLastUpdate), unit, alternative);
+               durationBetween(timing.timingStart, timing.timingLastUpdate), suffix, alternative);
   }
 };
 
 struct ByteRateText {
-  std::string alternative;
+  ConstantText alternative;
 
   template <class S>
   void appendTo(TextSink& out, const Progress<S>& progress, const Timing& timing) const {
@@ -155,7 +194,7 @@ struct ElapsedText {
 template <bool kRemaining>
 struct EstimateText {
   DurationText render;
-  std::string alternative;
+  ConstantText alternative;
 
   template <class S>
   void appendTo(TextSink& out, const Progress<S>& progress, const Timing& timing) const {
@@ -163,7 +202,7 @@ struct EstimateText {
     const std::optional<Duration> total =
         estimateTotal(progress.progressDone, progress.progressTodo, elapsed);
     if (!total) {
-      out.append(alternative);
+      alternative.appendTo(out);
     } else {
       render.appendTo(out, kRemaining ? *total - elapsed : *total);
     }
@@ -172,47 +211,49 @@ struct EstimateText {
 
 }  // namespace detail
 
-// Percent done, e.g. " 25%"; "100%" when to-do is 0.
+/// Percent done, e.g. " 25%"; "100%" when to-do is 0.
 inline constexpr PolyLabel<detail::PercentageText> percentage{detail::PercentageText{}};
 
-// Done and to-do counts, e.g. " 42/100".
+/// Done and to-do counts, e.g. " 42/100".
 inline constexpr PolyLabel<detail::ExactText> exact{detail::ExactText{}};
 
-// Done and to-do as byte sizes in binary units, e.g. "12.5 MiB / 100 MiB"
-// (one decimal, half to even, a zero decimal left out; "512 B" below 1 KiB).
+/// Done and to-do as byte sizes in binary units, e.g. "12.5 MiB / 100 MiB"
+/// (one decimal, half to even, a zero decimal left out; "512 B" below 1 KiB).
 inline constexpr PolyLabel<detail::ByteSizeText> byteSize{detail::ByteSizeText{}};
 
-// Done per second since the bar's start with an SI prefix and the caller's
-// unit, e.g. "12.5 items/s", "3.2k items/s" (rounded as byteSize); alternative
-// while no time has elapsed.
+/// Done per second since the bar's start with an SI prefix and the caller's
+/// unit, e.g. "12.5 items/s", "3.2k items/s" (rounded as byteSize); alternative
+/// while no time has elapsed.
 inline PolyLabel<detail::RateText> rate(std::string unit, std::string alternative) {
-  return PolyLabel<detail::RateText>(detail::RateText{std::move(unit), std::move(alternative)});
+  return PolyLabel<detail::RateText>(
+      detail::RateText{detail::rateSuffix(unit), detail::ConstantText(std::move(alternative))});
 }
 
-// Done bytes per second since the bar's start in binary units, e.g.
-// "12.5 MiB/s" (rounded as byteSize); alternative while no time has elapsed.
+/// Done bytes per second since the bar's start in binary units, e.g.
+/// "12.5 MiB/s" (rounded as byteSize); alternative while no time has elapsed.
 inline PolyLabel<detail::ByteRateText> byteRate(std::string alternative) {
-  return PolyLabel<detail::ByteRateText>(detail::ByteRateText{std::move(alternative)});
+  return PolyLabel<detail::ByteRateText>(
+      detail::ByteRateText{detail::ConstantText(std::move(alternative))});
 }
 
-// Time from the bar's start to the update being rendered.
+/// Time from the bar's start to the update being rendered.
 inline PolyLabel<detail::ElapsedText> elapsedTime(DurationRenderer render) {
   return PolyLabel<detail::ElapsedText>(
       detail::ElapsedText{detail::DurationText(std::move(render))});
 }
 
-// Estimated time still to go, or alternative while there is no estimate.
+/// Estimated time still to go, or alternative while there is no estimate.
 inline PolyLabel<detail::EstimateText<true>> remainingTime(DurationRenderer render,
                                                            std::string alternative) {
-  return PolyLabel<detail::EstimateText<true>>(
-      detail::EstimateText<true>{detail::DurationText(std::move(render)), std::move(alternative)});
+  return PolyLabel<detail::EstimateText<true>>(detail::EstimateText<true>{
+      detail::DurationText(std::move(render)), detail::ConstantText(std::move(alternative))});
 }
 
-// Estimated time of the whole task, or alternative while there is no estimate.
+/// Estimated time of the whole task, or alternative while there is no estimate.
 inline PolyLabel<detail::EstimateText<false>> totalTime(DurationRenderer render,
                                                         std::string alternative) {
-  return PolyLabel<detail::EstimateText<false>>(
-      detail::EstimateText<false>{detail::DurationText(std::move(render)), std::move(alternative)});
+  return PolyLabel<detail::EstimateText<false>>(detail::EstimateText<false>{
+      detail::DurationText(std::move(render)), detail::ConstantText(std::move(alternative))});
 }
 
 }  // namespace tallyline

@@ -70,7 +70,7 @@ extern template TALLYLINE_EXPORT Style<std::monostate> defaultStyleOf<std::monos
 
 }  // namespace detail
 
-// The default style; `Style<S> s = defStyle;` for any S.
+/// The default style; `Style<S> s = defStyle;` for any S.
 inline constexpr detail::DefaultStyle defStyle{};
 
 }  // namespace tallyline

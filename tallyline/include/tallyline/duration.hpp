@@ -30,68 +30,71 @@ inline constexpr bool kWholePicoseconds = (kPicosPerSecond * Period::num) % Peri
 
 }  // namespace detail
 
-// A signed span of time, exact to the picosecond.
+/// A signed span of time, exact to the picosecond.
 class Duration {
  public:
-  // The type of the picosecond count.
+  /// The type of the picosecond count.
   using rep = detail::Int128;
 
-  // Zero.
+  /// Zero.
   constexpr Duration() noexcept = default;
 
-  // The span of an integral std::chrono duration whose tick is a whole
-  // number of picoseconds (seconds, milliseconds, nanoseconds, ...).
+  /// The span of an integral std::chrono duration whose tick is a whole
+  /// number of picoseconds (seconds, milliseconds, nanoseconds, ...).
   template <std::integral Rep, class Period>
   requires detail::kWholePicoseconds<Period>
   constexpr Duration(std::chrono::duration<Rep, Period> d)  // NOLINT(google-explicit-constructor)
       : ps_(detail::checkedMul(static_cast<rep>(d.count()),
                                detail::kPicosPerSecond * Period::num / Period::den)) {}
 
-  // The span of ps picoseconds.
+  /// The span of ps picoseconds.
   static constexpr Duration fromPicoseconds(rep ps) noexcept {
     Duration d;
     d.ps_ = ps;
     return d;
   }
 
-  // The span in picoseconds.
+  /// The span in picoseconds.
   constexpr rep picoseconds() const noexcept { return ps_; }
 
-  // Exact sums, differences and negation; std::overflow_error outside the range.
+  /// The exact sum; std::overflow_error outside the range.
   friend constexpr Duration operator+(Duration a, Duration b) {
     return fromPicoseconds(detail::checkedAdd(a.ps_, b.ps_));
   }
+  /// The exact difference; std::overflow_error outside the range.
   friend constexpr Duration operator-(Duration a, Duration b) {
     return fromPicoseconds(detail::checkedSub(a.ps_, b.ps_));
   }
+  /// The exact negation; std::overflow_error outside the range.
   friend constexpr Duration operator-(Duration a) {
     return fromPicoseconds(detail::checkedSub(0, a.ps_));
   }
-  // Durations compare by their picoseconds.
+  /// Durations compare by their picoseconds.
   friend constexpr bool operator==(Duration a, Duration b) noexcept = default;
+  /// Orders durations by their picoseconds.
   friend constexpr std::strong_ordering operator<=>(Duration a, Duration b) noexcept = default;
 
  private:
   rep ps_ = 0;
 };
 
-// to - from, exactly, for any two timestamps (negative when to lies before from).
+/// to - from, exactly, for any two timestamps (negative when to lies before from).
 constexpr Duration durationBetween(Timestamp from, Timestamp to) noexcept {
   const detail::Int128 nanos = static_cast<detail::Int128>(to.time_since_epoch().count()) -
                                static_cast<detail::Int128>(from.time_since_epoch().count());
   return Duration::fromPicoseconds(nanos * 1000);
 }
 
-// A clock-style text of optional hours, optional minutes and seconds, such as
-// "05", "01:05" or "01:01:05", from d rounded to whole seconds (half to even).
-// Each field is left out exactly when it is zero; negative fields carry their
-// own sign ("-1:-5").
+/// A clock-style text of optional hours, optional minutes and seconds, such as
+/// "05", "01:05" or "01:01:05", from d rounded to whole seconds (half to even).
+/// Each field is left out exactly when it is zero; negative fields carry their
+/// own sign ("-1:-5").
 TALLYLINE_EXPORT std::string renderDuration(Duration d);
 
-// Hours, minutes and seconds with their units, such as "7s", "4m05s" or
-// "1h05m03s", from d rounded to whole seconds as renderDuration does. Fields
-// below the first are two digits; a negative span has one leading "-"
-// ("-4m05s"). Unlike renderDuration's "01:05", it cannot be misread.
+/// Hours, minutes and seconds with their units, such as "7s", "4m05s" or
+/// "1h05m03s", from d rounded to whole seconds as renderDuration does. Fields
+/// below the first are two digits; a negative span has one leading "-"
+/// ("-4m05s"). Unlike renderDuration's "01:05", it cannot be misread.
 TALLYLINE_EXPORT std::string renderDurationWithUnits(Duration d);
 
 namespace detail {
@@ -100,10 +103,10 @@ namespace detail {
 // separators and a sign.
 inline constexpr std::size_t kMaxDurationLength = 3 * (kMaxDecimalLength + 3);
 
-// The texts of renderDuration and renderDurationWithUnits, written just
-// before `end` without a string of their own; each returns its first character.
-TALLYLINE_EXPORT char* clockDurationBefore(char* end, Duration d) noexcept;
-TALLYLINE_EXPORT char* unitsDurationBefore(char* end, Duration d) noexcept;
+// The texts of renderDuration and renderDurationWithUnits, written from
+// `out` on without a string of their own; each returns the end.
+TALLYLINE_EXPORT char* clockDurationAt(char* out, Duration d) noexcept;
+TALLYLINE_EXPORT char* unitsDurationAt(char* out, Duration d) noexcept;
 
 }  // namespace detail
 

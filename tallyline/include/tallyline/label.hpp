@@ -4,8 +4,8 @@
 // once per render. A caller's labels must be pure, and so are the built-in
 // ones except the smoothed labels, which remember their recent renders to
 // show a recent pace. Labels join by concatenation, with the empty label as
-// identity. Label<S> serves one custom type; PolyLabel, what msg and the
-// built-in labels are, serves every one and converts to each Label<S>. One
+// identity. `Label<S>` serves one custom type; PolyLabel, what msg and the
+// built-in labels are, serves every one and converts to each `Label<S>`. One
 // join and one repetition serve both.
 #pragma once
 
@@ -44,8 +44,11 @@ struct ConstantText {
   std::string text;
   std::size_t width = 0;  // measured once, not at every render
 
+  [[gnu::always_inline]] void appendTo(TextSink& out) const { out.append(text, width); }
+
   template <class S>
-  void appendTo(TextSink& out, const Progress<S>& /*progress*/, const Timing& /*timing*/) const {
+  [[gnu::always_inline]] void appendTo(TextSink& out, const Progress<S>& /*progress*/,
+                                       const Timing& /*timing*/) const {
     out.append(text, width);
   }
 };
@@ -82,6 +85,16 @@ concept LabelFunctionOf =
 template <class S>
 using Appender = std::function<void(TextSink&, const Progress<S>&, const Timing&)>;
 
+// A label function without state (percentage, exact, ...): held as a plain
+// function, called without std::function's indirections.
+template <class S>
+struct StatelessAppender {
+  void (*append)(TextSink& out, const Progress<S>& progress, const Timing& timing);
+};
+
+template <class F>
+concept Stateless = std::is_empty_v<F> && std::is_trivially_default_constructible_v<F>;
+
 // The one way into both label types for the operations below.
 struct LabelAccess {
   template <class S>
@@ -113,13 +126,16 @@ Appender<S> appenderOf(F f) {
   };
 }
 
-// Appends the text of a label of either type.
+// Appends the text of a label of either type. Inlined where a render calls
+// it, so that a constant costs a copy and a function one call.
 template <class S>
-void appendText(TextSink& out, const Label<S>& label, const Progress<S>& progress,
-                const Timing& timing) {
+[[gnu::always_inline]] inline void appendText(TextSink& out, const Label<S>& label,
+                                              const Progress<S>& progress, const Timing& timing) {
   const auto& rep = LabelAccess::rep(label);
   if (const auto* constant = std::get_if<ConstantText>(&rep)) {
     out.append(constant->text, constant->width);
+  } else if (const auto* stateless = std::get_if<StatelessAppender<S>>(&rep)) {
+    stateless->append(out, progress, timing);
   } else if (const auto* function = std::get_if<typename Label<S>::Function>(&rep)) {
     out.append((*function)(progress, timing));
   } else {
@@ -128,19 +144,21 @@ void appendText(TextSink& out, const Label<S>& label, const Progress<S>& progres
 }
 
 template <class F, class S>
-void appendText(TextSink& out, const PolyLabel<F>& label, const Progress<S>& progress,
-                const Timing& timing) {
+[[gnu::always_inline]] inline void appendText(TextSink& out, const PolyLabel<F>& label,
+                                              const Progress<S>& progress, const Timing& timing) {
   label.appendTo(out, progress, timing);
 }
 
-// The text of first followed by the text of second, on the same progress and timing.
+// The text of first followed by the text of second, on the same progress and
+// timing. A chain of joins flattens into the one call that runs it.
 template <class A, class B>
 struct Joined {
   A first;
   B second;
 
   template <class S>
-  void appendTo(TextSink& out, const Progress<S>& progress, const Timing& timing) const {
+  [[gnu::always_inline]] void appendTo(TextSink& out, const Progress<S>& progress,
+                                       const Timing& timing) const {
     appendText(out, first, progress, timing);
     appendText(out, second, progress, timing);
   }
@@ -206,19 +224,19 @@ auto repeat(L label, std::int64_t count) {
 
 }  // namespace detail
 
-// A label over the custom type S. Built from a function of (progress,
-// timing), implicitly from a string (ill-formed UTF-8 becomes U+FFFD), or
-// empty by default.
+/// A label over the custom type S. Built from a function of (progress,
+/// timing), implicitly from a string (ill-formed UTF-8 becomes U+FFFD), or
+/// empty by default.
 template <class S = std::monostate>
 class Label {
  public:
-  // The function a label holds.
+  /// The function a label holds.
   using Function = std::function<std::string(const Progress<S>&, const Timing&)>;
 
-  // The empty label: its text is always empty.
+  /// The empty label: its text is always empty.
   Label() = default;
 
-  // A label computed by f on every render; f must be pure.
+  /// A label computed by f on every render; f must be pure.
   template <detail::LabelFunctionOf<S> F>
   Label(F f) : rep_(Function(std::move(f))) {  // NOLINT(google-explicit-constructor)
     if (!std::get<Function>(rep_)) {
@@ -226,28 +244,29 @@ class Label {
     }
   }
 
-  // A constant text, converted once: ill-formed UTF-8 and encoded surrogates become U+FFFD.
+  /// A constant text, converted once: ill-formed UTF-8 and encoded surrogates become U+FFFD.
   template <detail::Utf8Text T>
   Label(const T& text)  // NOLINT(google-explicit-constructor)
       : rep_(detail::ConstantText{detail::sanitizeUtf8(std::string_view(text))}) {}
 
-  // A constant text of code points; surrogates and values above U+10FFFF become U+FFFD.
+  /// A constant text of code points; surrogates and values above U+10FFFF become U+FFFD.
   template <detail::CodePointText T>
   Label(const T& text)  // NOLINT(google-explicit-constructor)
       : rep_(detail::ConstantText{detail::encodeUtf8(std::u32string_view(text))}) {}
 
-  // A label for every custom type, as this one's; constants stay constants.
+  /// A label for every custom type, as this one's; constants stay constants.
   template <class F>
   Label(PolyLabel<F> label)  // NOLINT(google-explicit-constructor)
       : rep_(fromPoly(std::move(label))) {}
 
-  // The text of a followed by the text of b, both on the same progress and timing.
+  /// The text of a followed by the text of b, both on the same progress and timing.
   friend Label operator+(Label a, Label b) { return detail::join(std::move(a), std::move(b)); }
 
  private:
   friend struct detail::LabelAccess;
 
-  using Rep = std::variant<detail::ConstantText, Function, detail::Appender<S>>;
+  using Rep = std::variant<detail::ConstantText, Function, detail::Appender<S>,
+                           detail::StatelessAppender<S>>;
 
   explicit Label(detail::ConstantText text) : rep_(std::move(text)) {}
   explicit Label(detail::Appender<S> appender) : rep_(std::move(appender)) {}
@@ -256,6 +275,11 @@ class Label {
   static Rep fromPoly(PolyLabel<F> label) {
     if constexpr (std::is_same_v<F, detail::ConstantText>) {
       return std::move(label.f_);
+    } else if constexpr (detail::Stateless<F>) {
+      return detail::StatelessAppender<S>{
+          [](detail::TextSink& out, const Progress<S>& progress, const Timing& timing) {
+            F{}.appendTo(out, progress, timing);
+          }};
     } else {
       return detail::appenderOf<S>(std::move(label));
     }
@@ -265,16 +289,16 @@ class Label {
   Rep rep_;
 };
 
-// A label for every custom type at once: F is called with a Progress<S> of
-// any S. Converts implicitly to each Label<S>, so the built-in labels and
-// msg need no type argument.
+/// A label for every custom type at once: F is called with a `Progress<S>` of
+/// any S. Converts implicitly to each `Label<S>`, so the built-in labels and
+/// msg need no type argument.
 template <class F>
 class PolyLabel {
  public:
-  // The label computed by f, which must accept a Progress<S> of every S used.
+  /// The label computed by f, which must accept a `Progress<S>` of every S used.
   constexpr explicit PolyLabel(F f) : f_(std::move(f)) {}
 
-  // The label's text for one progress and timing.
+  /// The label's text for one progress and timing.
   template <class S>
   std::string operator()(const Progress<S>& progress, const Timing& timing) const {
     if constexpr (detail::AppendsText<F, S>) {
@@ -286,9 +310,10 @@ class PolyLabel {
     }
   }
 
-  // Appends the label's text for one progress and timing to out.
+  /// Appends the label's text for one progress and timing to out.
   template <class S>
-  void appendTo(detail::TextSink& out, const Progress<S>& progress, const Timing& timing) const {
+  [[gnu::always_inline]] void appendTo(detail::TextSink& out, const Progress<S>& progress,
+                                       const Timing& timing) const {
     if constexpr (detail::AppendsText<F, S>) {
       f_.appendTo(out, progress, timing);
     } else {
@@ -306,46 +331,6 @@ class PolyLabel {
 
 namespace detail {
 
-// A label's text as the renderer reads it: a constant text in place, a
-// function's result or an appended text held here (built in place, never
-// copied). Only what the label needs is made: a render builds two of these.
-template <class S>
-class LabelText {
- public:
-  LabelText(const Label<S>& label, const Progress<S>& progress, const Timing& timing) {
-    const auto& rep = LabelAccess::rep(label);
-    if (const auto* constant = std::get_if<ConstantText>(&rep)) {
-      view_ = constant->text;
-      width_ = constant->width;
-    } else if (const auto* function = std::get_if<typename Label<S>::Function>(&rep)) {
-      view_ = held_.template emplace<std::string>((*function)(progress, timing));
-      width_ = codePointCount(view_);
-    } else {
-      TextSink& sink = held_.template emplace<TextSink>();
-      std::get<Appender<S>>(rep)(sink, progress, timing);
-      view_ = sink.view();
-      width_ = sink.width();
-    }
-  }
-  LabelText(const LabelText&) = delete;
-  LabelText& operator=(const LabelText&) = delete;
-
-  std::string_view view() const noexcept { return view_; }
-  // Its code points.
-  std::size_t width() const noexcept { return width_; }
-
-  // The text as a string of its own.
-  std::string take() && {
-    auto* result = std::get_if<std::string>(&held_);
-    return result != nullptr ? std::move(*result) : std::string(view_);
-  }
-
- private:
-  std::string_view view_;
-  std::size_t width_ = 0;
-  std::variant<std::monostate, std::string, TextSink> held_;
-};
-
 // A constant text for every custom type, repaired as a string label is.
 inline PolyLabel<ConstantText> repairedText(std::string_view text) {
   return PolyLabel<ConstantText>(ConstantText{sanitizeUtf8(text)});
@@ -353,32 +338,39 @@ inline PolyLabel<ConstantText> repairedText(std::string_view text) {
 
 }  // namespace detail
 
-// Applies a label: its text for this progress and timing.
+/// Applies a label: its text for this progress and timing.
 template <class S>
 std::string runLabel(const std::type_identity_t<Label<S>>& label, const Progress<S>& progress,
                      const Timing& timing) {
-  return detail::LabelText<S>(label, progress, timing).take();
+  const auto& rep = detail::LabelAccess::rep(label);
+  if (const auto* function = std::get_if<typename Label<S>::Function>(&rep)) {
+    return (*function)(progress, timing);
+  }
+  detail::TextSink out;
+  detail::appendText(out, label, progress, timing);
+  return std::string(out.view());
 }
 
-// Concatenation of two labels for every custom type.
+/// Concatenation of two labels for every custom type.
 template <class F, class G>
 auto operator+(PolyLabel<F> a, PolyLabel<G> b) {
   return detail::join(std::move(a), std::move(b));
 }
 
-// A plain string before or after a label for every custom type.
+/// A plain string after a label for every custom type.
 template <class F, detail::Utf8Text T>
 auto operator+(PolyLabel<F> a, const T& text) {
   return std::move(a) + detail::repairedText(text);
 }
 
+/// A plain string before a label for every custom type.
 template <detail::Utf8Text T, class F>
 auto operator+(const T& text, PolyLabel<F> b) {
   return detail::repairedText(text) + std::move(b);
 }
 
-// The labels' texts in order, joined as a + (b + (c + ...)); no labels give
-// the empty label.
+/// The labels' texts in order, joined as a + (b + (c + ...)); no labels give
+/// the empty label.
 template <class S>
 Label<S> concatLabels(std::vector<Label<S>> labels) {
   if (labels.empty()) return Label<S>{};
@@ -391,18 +383,20 @@ Label<S> concatLabels(std::vector<Label<S>> labels) {
   return joined;
 }
 
-// The text of label repeated count times; throws std::invalid_argument when count < 1.
+/// The text of label repeated count times; throws std::invalid_argument when count < 1.
 template <class S>
 Label<S> repeatLabel(Label<S> label, std::int64_t count) {
   return detail::repeat(std::move(label), count);
 }
 
+/// The text of label repeated count times, as a label for every custom type; throws
+/// std::invalid_argument when count < 1.
 template <class F>
 auto repeatLabel(PolyLabel<F> label, std::int64_t count) {
   return detail::repeat(std::move(label), count);
 }
 
-// A label whose text is always text, byte for byte (no UTF-8 repair).
+/// A label whose text is always text, byte for byte (no UTF-8 repair).
 inline PolyLabel<detail::ConstantText> msg(std::string text) {
   return PolyLabel<detail::ConstantText>(detail::ConstantText{std::move(text)});
 }

@@ -5,12 +5,15 @@
 
 #include <tallyline/requires_cxx20.hpp>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <variant>
 
 #include <tallyline/detail/bar.hpp>
+#include <tallyline/detail/text_sink.hpp>
 #include <tallyline/export.hpp>
 #include <tallyline/label.hpp>
 #include <tallyline/records.hpp>
@@ -20,13 +23,17 @@ namespace tallyline {
 
 namespace detail {
 
-// Appends the line of renderProgressBar, then `ending`, to `out`, growing it
-// at most once: lets a draw write the line and its ending from one buffer.
-template <class S>
-void renderProgressBarInto(std::string& out, const Style<S>& style, const Progress<S>& progress,
-                           const Timing& timing, std::string_view ending) {
-  const LabelText<S> postfix(style.stylePostfix, progress, timing);
-  const LabelText<S> prefix(style.stylePrefix, progress, timing);
+// Runs the style's labels and escapes for one render and hands the pieces
+// of its line to `assemble`. Both labels are laid out in one buffer, the
+// postfix first, so that nothing is written anywhere until every label and
+// escape has run.
+template <class S, class Assemble>
+decltype(auto) withBarPieces(const Style<S>& style, const Progress<S>& progress,
+                             const Timing& timing, Assemble assemble) {
+  TextSink labels;
+  appendText(labels, style.stylePostfix, progress, timing);
+  const std::size_t postfixSize = labels.size(), postfixWidth = labels.width();
+  appendText(labels, style.stylePrefix, progress, timing);
   const std::string escapes[kEscapeSlots] = {
       style.styleEscapePrefix(progress), style.styleEscapeOpen(progress),
       style.styleEscapeDone(progress),   style.styleEscapeCurrent(progress),
@@ -35,25 +42,32 @@ void renderProgressBarInto(std::string& out, const Style<S>& style, const Progre
   const auto* constant = std::get_if<ConstantWidth>(&style.styleWidth);
   const std::int64_t width =
       constant != nullptr ? constant->n : std::get_if<TerminalWidth>(&style.styleWidth)->n;
-  assembleBar(out,
-              {prefix.view(), postfix.view(), prefix.width(), postfix.width(), style.styleOpen,
-               style.styleClose, escapes, style.styleDone, style.styleCurrent, style.styleTodo,
-               width, progress.progressDone, progress.progressTodo},
-              ending);
+  const std::string_view texts = labels.view();
+  return assemble(BarPieces{texts.substr(postfixSize), texts.substr(0, postfixSize),
+                            labels.width() - postfixWidth, postfixWidth, style.styleOpen,
+                            style.styleClose, escapes, style.styleDone, style.styleCurrent,
+                            style.styleTodo, width, progress.progressDone, progress.progressTodo});
+}
+
+// Appends the line of renderProgressBar, then `ending`, to `out`, growing it
+// at most once: lets a draw write the line and its ending from one buffer.
+template <class S>
+void renderProgressBarInto(std::string& out, const Style<S>& style, const Progress<S>& progress,
+                           const Timing& timing, std::string_view ending) {
+  withBarPieces(style, progress, timing,
+                [&](const BarPieces& pieces) { assembleBar(out, pieces, ending); });
 }
 
 }  // namespace detail
 
-// The line for this progress: prefix, bar between its delimiters, postfix,
-// with the style's escapes. Calls each label and escape exactly once; an
-// exception from one of them passes through. The style is not deduced, so
-// defStyle can be passed as it is.
+/// The line for this progress: prefix, bar between its delimiters, postfix,
+/// with the style's escapes. Calls each label and escape exactly once; an
+/// exception from one of them passes through. The style is not deduced, so
+/// defStyle can be passed as it is.
 template <class S>
 std::string renderProgressBar(const std::type_identity_t<Style<S>>& style,
                               const Progress<S>& progress, const Timing& timing) {
-  std::string line;
-  detail::renderProgressBarInto(line, style, progress, timing, {});
-  return line;
+  return detail::withBarPieces(style, progress, timing, &detail::assembledBar);
 }
 
 // Compiled once into the library for the default custom type, so that a
@@ -63,6 +77,7 @@ extern template TALLYLINE_EXPORT void renderProgressBarInto<std::monostate>(
     std::string& out, const Style<std::monostate>& style, const Progress<std::monostate>& progress,
     const Timing& timing, std::string_view ending);
 }  // namespace detail
+/// renderProgressBar for the default custom type, compiled into the library.
 extern template TALLYLINE_EXPORT std::string renderProgressBar<std::monostate>(
     const Style<std::monostate>& style, const Progress<std::monostate>& progress,
     const Timing& timing);

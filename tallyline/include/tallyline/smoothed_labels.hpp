@@ -32,7 +32,7 @@
 
 namespace tallyline {
 
-// The window a smoothed label looks back over unless told otherwise.
+/// The window a smoothed label looks back over unless told otherwise.
 inline constexpr std::chrono::seconds kDefaultPaceWindow{10};
 
 namespace detail {
@@ -113,30 +113,30 @@ TALLYLINE_EXPORT std::optional<Duration> remainingAtPace(std::int64_t done, std:
                                                          const std::optional<Pace>& pace);
 
 struct SmoothedRateText {
-  std::string unit;
-  std::string alternative;
+  ConstantText suffix;
+  ConstantText alternative;
   mutable RecentPace pace;
 
   template <class S>
   void appendTo(TextSink& out, const Progress<S>& progress, const Timing& timing) const {
     const std::optional<Pace> recent = pace.observe(progress.progressDone, timing);
     if (!recent) {
-      out.append(alternative);
+      alternative.appendTo(out);
     } else {
-      appendRate(out, recent->count, recent->span, unit, alternative);
+      appendRate(out, recent->count, recent->span, suffix, alternative);
     }
   }
 };
 
 struct SmoothedByteRateText {
-  std::string alternative;
+  ConstantText alternative;
   mutable RecentPace pace;
 
   template <class S>
   void appendTo(TextSink& out, const Progress<S>& progress, const Timing& timing) const {
     const std::optional<Pace> recent = pace.observe(progress.progressDone, timing);
     if (!recent) {
-      out.append(alternative);
+      alternative.appendTo(out);
     } else {
       appendByteRate(out, recent->count, recent->span, alternative);
     }
@@ -145,7 +145,7 @@ struct SmoothedByteRateText {
 
 struct SmoothedRemainingText {
   DurationText render;
-  std::string alternative;
+  ConstantText alternative;
   mutable RecentPace pace;
 
   template <class S>
@@ -153,7 +153,7 @@ struct SmoothedRemainingText {
     const std::optional<Duration> remaining = remainingAtPace(
         progress.progressDone, progress.progressTodo, pace.observe(progress.progressDone, timing));
     if (!remaining) {
-      out.append(alternative);
+      alternative.appendTo(out);
     } else {
       render.appendTo(out, *remaining);
     }
@@ -162,33 +162,35 @@ struct SmoothedRemainingText {
 
 }  // namespace detail
 
-// Done per second over about the last `window`, with an SI prefix and the
-// caller's unit as rate shows it ("3.2k items/s"); alternative until a second
-// render at a later time.
+/// Done per second over about the last `window`, with an SI prefix and the
+/// caller's unit as rate shows it ("3.2k items/s"); alternative until a second
+/// render at a later time.
 inline PolyLabel<detail::SmoothedRateText> smoothedRate(
     std::string unit, std::string alternative,
     std::chrono::nanoseconds window = kDefaultPaceWindow) {
   return PolyLabel<detail::SmoothedRateText>(detail::SmoothedRateText{
-      std::move(unit), std::move(alternative), detail::RecentPace(window)});
+      detail::rateSuffix(unit), detail::ConstantText(std::move(alternative)),
+      detail::RecentPace(window)});
 }
 
-// Done bytes per second over about the last `window` in binary units, as
-// byteRate shows them ("12.5 MiB/s"); alternative until a second render at a
-// later time.
+/// Done bytes per second over about the last `window` in binary units, as
+/// byteRate shows them ("12.5 MiB/s"); alternative until a second render at a
+/// later time.
 inline PolyLabel<detail::SmoothedByteRateText> smoothedByteRate(
     std::string alternative, std::chrono::nanoseconds window = kDefaultPaceWindow) {
-  return PolyLabel<detail::SmoothedByteRateText>(
-      detail::SmoothedByteRateText{std::move(alternative), detail::RecentPace(window)});
+  return PolyLabel<detail::SmoothedByteRateText>(detail::SmoothedByteRateText{
+      detail::ConstantText(std::move(alternative)), detail::RecentPace(window)});
 }
 
-// Time still to go at the pace of about the last `window`, or alternative
-// while that pace is not forward (no second render yet, a stall, progress
-// going back); zero once done reaches to-do.
+/// Time still to go at the pace of about the last `window`, or alternative
+/// while that pace is not forward (no second render yet, a stall, progress
+/// going back); zero once done reaches to-do.
 inline PolyLabel<detail::SmoothedRemainingText> smoothedRemainingTime(
     DurationRenderer render, std::string alternative,
     std::chrono::nanoseconds window = kDefaultPaceWindow) {
   return PolyLabel<detail::SmoothedRemainingText>(detail::SmoothedRemainingText{
-      detail::DurationText(std::move(render)), std::move(alternative), detail::RecentPace(window)});
+      detail::DurationText(std::move(render)), detail::ConstantText(std::move(alternative)),
+      detail::RecentPace(window)});
 }
 
 }  // namespace tallyline

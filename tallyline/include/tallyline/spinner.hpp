@@ -28,13 +28,13 @@
 
 namespace tallyline {
 
-// The to-do count of work whose total is not known: no done count reaches it.
+/// The to-do count of work whose total is not known: no done count reaches it.
 inline constexpr std::int64_t kUnknownTotal = std::numeric_limits<std::int64_t>::max();
 
 namespace detail {
 
 struct SpinnerFrameText {
-  std::vector<std::string> frames;
+  std::vector<ConstantText> frames;  // measured once
   std::chrono::nanoseconds period;
 
   template <class S>
@@ -47,47 +47,58 @@ struct SpinnerFrameText {
     const std::int64_t tick = period.count();
     std::size_t frame = 0;
     if (elapsed > 0 && tick > 0) {
-      frame = elapsed <= INT64_MAX
-                  ? static_cast<std::size_t>(static_cast<std::uint64_t>(elapsed) /
-                                             static_cast<std::uint64_t>(tick) % frames.size())
-                  : static_cast<std::size_t>(elapsed / tick % static_cast<Int128>(frames.size()));
+      const auto size = static_cast<std::int64_t>(frames.size());
+      frame = static_cast<std::size_t>(
+          elapsed <= INT64_MAX
+              ? divide(divide(static_cast<std::int64_t>(elapsed), tick).quotient, size).remainder
+              : static_cast<std::int64_t>(elapsed / tick % size));
     }
-    out.append(frames[frame]);
+    frames[frame].appendTo(out);
   }
 };
 
 struct CountText {
-  std::string unit;
+  ConstantText suffix;  // " unit", measured once
 
   template <class S>
   void appendTo(TextSink& out, const Progress<S>& progress, const Timing& /*timing*/) const {
-    appendCount(out, progress.progressDone, unit);
+    appendCount(out, progress.progressDone, suffix);
   }
 };
 
+// The frames as the label holds them: each measured once, its bytes as given.
+inline std::vector<ConstantText> measuredFrames(std::vector<std::string> frames) {
+  std::vector<ConstantText> measured;
+  measured.reserve(frames.size());
+  for (std::string& frame : frames) measured.emplace_back(std::move(frame));
+  return measured;
+}
+
 }  // namespace detail
 
-// Braille dots turning once every 0.8 s.
+/// Braille dots turning once every 0.8 s.
 inline std::vector<std::string> defaultSpinnerFrames() {
   return {"⠋", "⠙", "⠹", "⠸", "⠼", "⠴", "⠦", "⠧", "⠇", "⠏"};
 }
 
-// The frame for the time elapsed: frames[k % size] after k whole periods.
+/// The frame for the time elapsed: frames[k % size] after k whole periods.
 inline PolyLabel<detail::SpinnerFrameText> spinnerFrame(
     std::vector<std::string> frames = defaultSpinnerFrames(),
     std::chrono::nanoseconds period = std::chrono::milliseconds{80}) {
-  return PolyLabel<detail::SpinnerFrameText>(detail::SpinnerFrameText{std::move(frames), period});
+  return PolyLabel<detail::SpinnerFrameText>(
+      detail::SpinnerFrameText{detail::measuredFrames(std::move(frames)), period});
 }
 
-// The done count and a unit, e.g. "3500 files".
+/// The done count and a unit, e.g. "3500 files".
 inline PolyLabel<detail::CountText> count(std::string unit) {
-  return PolyLabel<detail::CountText>(detail::CountText{std::move(unit)});
+  return PolyLabel<detail::CountText>(
+      detail::CountText{detail::ConstantText(unit.empty() ? std::string() : " " + unit)});
 }
 
-// A spinner's style: "⠹ name 3500 files, 1.2k files/s, 3s", no bar, one
-// line whatever the terminal's width. Start its bar at
-// Progress{0, kUnknownTotal, ...}. Change stylePrefix to show other labels
-// (spinnerFrame(frames, period) for other frames).
+/// A spinner's style: "⠹ name 3500 files, 1.2k files/s, 3s", no bar, one
+/// line whatever the terminal's width. Start its bar at
+/// Progress{0, kUnknownTotal, ...}. Change stylePrefix to show other labels
+/// (spinnerFrame(frames, period) for other frames).
 template <class S = std::monostate>
 Style<S> spinnerStyle(const std::string& name, const std::string& unit = "items") {
   Style<S> style = defStyle;

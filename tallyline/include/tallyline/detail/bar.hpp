@@ -1,4 +1,5 @@
 // tallyline/detail/bar.hpp: laying out one line once its labels and escapes have run.
+// Internal: not part of the public interface.
 //
 // Nothing here depends on the custom type, so it is compiled once, into the
 // library.
@@ -46,5 +47,9 @@ struct BarPieces {
 // most once. Throws std::length_error for a line beyond any string.
 TALLYLINE_EXPORT void assembleBar(std::string& out, const BarPieces& pieces,
                                   std::string_view ending);
+
+// The line of these pieces as a string of its own, allocated once at its
+// exact size. Throws std::length_error for a line beyond any string.
+TALLYLINE_EXPORT std::string assembledBar(const BarPieces& pieces);
 
 }  // namespace tallyline::detail

@@ -1,6 +1,8 @@
 // tallyline/detail/decimal.hpp: the decimal forms behind the built-in labels.
+// Internal: not part of the public interface.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -36,6 +38,31 @@ inline char* digitsBefore(char* end, std::uint64_t magnitude) noexcept {
   return end;
 }
 
+// The number of digits of magnitude: from its bits, corrected by one
+// comparison (a zero has as many digits as a one).
+inline std::size_t digitCount(std::uint64_t magnitude) noexcept {
+  static constexpr auto kPowers = [] {
+    std::array<std::uint64_t, 20> powers{};
+    std::uint64_t power = 1;
+    for (std::uint64_t& p : powers) {
+      p = power;
+      power *= 10;  // past the last one it wraps, unused
+    }
+    return powers;
+  }();
+  const std::uint64_t odd = magnitude | 1U;
+  // floor(bits * log10(2)) is the digit count or one less.
+  const auto estimate = static_cast<std::size_t>(((64 - __builtin_clzll(odd)) * 1233) >> 12);
+  return estimate + (odd >= kPowers[estimate] ? 1 : 0);
+}
+
+// Writes the digits of magnitude from `out` on and returns the end.
+inline char* digitsAt(char* out, std::uint64_t magnitude) noexcept {
+  char* const end = out + digitCount(magnitude);
+  digitsBefore(end, magnitude);
+  return end;
+}
+
 // Writes the decimal form of value to end just before `end` and returns its
 // first character; kMaxDecimalLength characters before `end` always suffice.
 char* decimalFormBefore(char* end, Int128 value) noexcept;
@@ -46,6 +73,13 @@ inline char* decimalFormBefore(char* end, std::int64_t value) noexcept {
   char* first = digitsBefore(end, value < 0 ? 0 - bits : bits);
   if (value < 0) *--first = '-';
   return first;
+}
+
+// The same from `out` on, returning the end.
+inline char* decimalFormAt(char* out, std::int64_t value) noexcept {
+  const auto bits = static_cast<std::uint64_t>(value);
+  if (value < 0) *out++ = '-';
+  return digitsAt(out, value < 0 ? 0 - bits : bits);
 }
 
 // Digits of value, with a leading "-" when negative; exact over the whole range.

@@ -1,4 +1,5 @@
 // tallyline/detail/int128.hpp: 128-bit integers with overflow-checked arithmetic.
+// Internal: not part of the public interface.
 //
 // They hold exact durations and fractions.
 #pragma once

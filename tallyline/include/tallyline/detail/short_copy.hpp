@@ -1,4 +1,5 @@
 // tallyline/detail/short_copy.hpp: copying the short pieces a line is made of.
+// Internal: not part of the public interface.
 #pragma once
 
 #include <cstddef>

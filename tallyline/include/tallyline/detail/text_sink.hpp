@@ -1,12 +1,15 @@
-// tallyline/detail/text_sink.hpp: the buffer a label writes its text into.
+// tallyline/detail/text_sink.hpp: the buffer labels write their texts into.
+// Internal: not part of the public interface.
 //
 // Label texts are short, so the buffer holds them in place and goes to the
-// heap only beyond that: composed and built-in labels then cost no
-// allocation of their own.
+// heap only beyond that: a render lays out both labels in one of these at no
+// allocation of its own. It is a plain pointer, size and capacity, so that an
+// append is a bounds check and a copy.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -18,7 +21,10 @@ namespace tallyline::detail {
 
 class TextSink {
  public:
-  TextSink() noexcept {}  // NOLINT(modernize-use-equals-default): local_ stays unwritten
+  TextSink() noexcept : data_(local_) {}
+  ~TextSink() {
+    if (data_ != local_) delete[] data_;
+  }
   TextSink(const TextSink&) = delete;
   TextSink& operator=(const TextSink&) = delete;
 
@@ -29,51 +35,65 @@ class TextSink {
   // reading back bytes just written.
   [[gnu::always_inline]] void append(std::string_view text, std::size_t width) {
     width_ += width;
-    if (heap_.empty() && text.size() <= kInline - size_) {
-      copyShort(local_ + size_, text);
-      size_ += text.size();
-      return;
-    }
-    appendOnHeap(text);
+    if (text.size() > capacity_ - size_) grow(text.size());
+    copyShort(data_ + size_, text);
+    size_ += text.size();
   }
 
   // text of one-byte characters only.
   void appendAscii(std::string_view text) { append(text, text.size()); }
 
+  // Room for `more` bytes at the end of the text, for a label to format its
+  // one-byte characters straight into (then commitAscii): bytes written in
+  // place are not read back and copied, which would wait for the stores.
+  [[gnu::always_inline]] char* reserve(std::size_t more) {
+    if (more > capacity_ - size_) grow(more);
+    return data_ + size_;
+  }
+
+  // Keeps the bytes written since reserve, up to end.
+  [[gnu::always_inline]] void commitAscii(const char* end) noexcept {
+    const auto written = static_cast<std::size_t>(end - (data_ + size_));
+    size_ += written;
+    width_ += written;
+  }
+
   // text count times, count >= 1. An empty text is done at once whatever the
   // count; one too long for a string is a length error before any copy.
   void appendCopies(std::string_view text, std::int64_t count) {
     if (text.empty()) return;
-    if (static_cast<std::uint64_t>(count) > heap_.max_size() / text.size()) {
+    if (static_cast<std::uint64_t>(count) > std::string().max_size() / text.size()) {
       throw std::length_error("tallyline: a repeated label's text is too long for a string");
     }
     const std::size_t width = codePointCount(text);
     for (std::int64_t i = 0; i < count; ++i) append(text, width);
   }
 
-  std::string_view view() const noexcept {
-    return heap_.empty() ? std::string_view(local_, size_) : std::string_view(heap_);
-  }
+  std::string_view view() const noexcept { return {data_, size_}; }
 
-  // The code points of the text so far.
+  // The bytes and the code points of the text so far.
+  std::size_t size() const noexcept { return size_; }
   std::size_t width() const noexcept { return width_; }
 
  private:
-  static constexpr std::size_t kInline = 200;
+  static constexpr std::size_t kInline = 256;
 
-  // Out of line, so that the usual append stays small enough to inline.
-  [[gnu::noinline]] void appendOnHeap(std::string_view text) {
-    if (heap_.empty()) {
-      heap_.reserve(2 * (size_ + text.size()));
-      heap_.assign(local_, size_);
-    }
-    heap_ += text;
-    size_ = heap_.size();
+  // Out of line, so that the usual append stays small enough to inline. The
+  // texts exist, so size_ + more cannot overflow.
+  [[gnu::noinline]] void grow(std::size_t more) {
+    const std::size_t needed = size_ + more;
+    const std::size_t capacity = needed > 2 * capacity_ ? needed : 2 * capacity_;
+    char* const data = new char[capacity];
+    std::memcpy(data, data_, size_);
+    if (data_ != local_) delete[] data_;
+    data_ = data;
+    capacity_ = capacity;
   }
 
+  char* data_;
   std::size_t size_ = 0;
+  std::size_t capacity_ = kInline;
   std::size_t width_ = 0;
-  std::string heap_;  // the whole text, once it has outgrown local_
   char local_[kInline];
 };
 

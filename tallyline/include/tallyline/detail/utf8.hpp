@@ -1,4 +1,5 @@
 // tallyline/detail/utf8.hpp: UTF-8 measuring, encoding and repair.
+// Internal: not part of the public interface.
 //
 // Widths in tallyline are code points, so every length goes through here.
 #pragma once
