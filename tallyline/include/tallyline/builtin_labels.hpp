@@ -111,8 +111,8 @@ class DurationText {
   explicit DurationText(DurationRenderer render)
       : render_(std::move(render)), form_(formOf(render_)) {}
 
-  void appendTo(TextSink& out, Duration d) const {
-    if (form_ == Form::kCaller) {
+  [[gnu::always_inline]] void appendTo(TextSink& out, Duration d) const {
+    if (form_ == Form::kCaller) [[unlikely]] {
       out.append(render_(d));
       return;
     }

@@ -67,7 +67,9 @@ void renderProgressBarInto(std::string& out, const Style<S>& style, const Progre
 template <class S>
 std::string renderProgressBar(const std::type_identity_t<Style<S>>& style,
                               const Progress<S>& progress, const Timing& timing) {
-  return detail::withBarPieces(style, progress, timing, &detail::assembledBar);
+  return detail::withBarPieces(style, progress, timing, [](const detail::BarPieces& pieces) {
+    return detail::assembledBar(pieces);
+  });
 }
 
 // Compiled once into the library for the default custom type, so that a
