@@ -12,7 +12,9 @@
 // error starting "serial:" that names the record, the field's position
 // (from 0) and its type. Derive a field's record before the records that
 // hold it; a record that holds itself (through a vector, say) needs a codec
-// written by hand.
+// written by hand. A record of such fields without padding, a two-int32
+// Point say, is its own memory on the wire field by field, so arrays of it
+// convert a run at a time.
 //
 // A failure inside a field says where it stood (Fail::path): the outermost
 // record's type, then the fields and the indices of the arrays down to it,
@@ -43,6 +45,8 @@ template <class T>
 struct AggregateAccess {
   using Value = T;
   using Components = RecordFields<T>;
+  // An aggregate without a base holds its fields in declaration order.
+  static constexpr bool inMemoryOrder = true;
 
   template <class F>
   static void withComponents(const T& x, F&& f) {
