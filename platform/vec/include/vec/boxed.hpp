@@ -74,6 +74,16 @@ class Slots {
     return slots;
   }
 
+  // n slots whose elements' bytes fill(p) writes at the first slot p: for
+  // trivially copyable elements, which such bytes make.
+  template <class Fill>
+  static retain::Shared<Slots> generatedFromBytes(std::size_t n, Fill& fill) {
+    auto slots = retain::Shared<Slots>::make(n);
+    fill(reinterpret_cast<std::byte*>(slots->data_));
+    slots->built_ = n;
+    return slots;
+  }
+
   explicit Slots(std::size_t n) : data_(allocate(n)), size_(n) {}
   Slots(const Slots&) = delete;
   Slots& operator=(const Slots&) = delete;
@@ -140,6 +150,14 @@ class MVector {
   template <class Runs>
   static MVector basicUnsafeGenerateRuns(std::size_t n, Runs runs) {
     auto slots = detail::Slots<A>::generatedInRuns(n, runs);
+    A* const first = slots->data();
+    return MVector(std::move(slots), first, n);
+  }
+  // n slots made from their elements' bytes (see vec::GeneratedFromBytes).
+  template <class Fill>
+  static MVector basicUnsafeGenerateBytes(std::size_t n,
+                                          Fill fill) requires std::is_trivially_copyable_v<A> {
+    auto slots = detail::Slots<A>::generatedFromBytes(n, fill);
     A* const first = slots->data();
     return MVector(std::move(slots), first, n);
   }
