@@ -184,7 +184,8 @@ void expectRunsAsEncoded(const std::vector<T>& values) {
       ASSERT_EQ(std::memcmp(wire.data() + 1, encoded.data(), n * sizeof(T)), 0) << n << " values";
       std::vector<T> back(n);
       serial::detail::swapRun<T>(reinterpret_cast<std::byte*>(back.data()), wire.data() + 1, n);
-      ASSERT_EQ(std::memcmp(back.data(), values.data(), n * sizeof(T)), 0) << n << " values";
+      ASSERT_TRUE(n == 0 || std::memcmp(back.data(), values.data(), n * sizeof(T)) == 0)
+          << n << " values";
     }
   }
   serial::detail::forceSwapPath(serial::detail::bestSwapPath());
