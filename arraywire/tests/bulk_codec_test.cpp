@@ -46,10 +46,11 @@ struct Twelve {
   std::int16_t c;
   std::int32_t d;
 };
-// Vectors read in place inside a record.
+// Vectors read in place inside a record, and a std::array converted whole.
 struct Holder {
   std::vector<std::int32_t> xs;
   std::vector<Mixed> ms;
+  std::array<std::int32_t, 40> fixed;
 };
 
 }  // namespace
@@ -204,11 +205,15 @@ TYPED_TEST_SUITE(BulkCodec, Arrays);
 TYPED_TEST(BulkCodec, EncodesAndDecodesAsEachElementsCodec) { expectBulkCodec<TypeParam>(); }
 
 // Vectors inside records are read into the record where it lies, replacing
-// what they held; each holder's vectors differ in length.
+// what they held (each holder's vectors differ in length); a std::array of
+// 160 bytes inside a record that does not convert in bulk is converted on
+// its own.
 TEST(BulkCodecInRecords, VectorsReadInPlaceAsEachElementsCodec) {
   std::vector<Holder> holders;
   for (std::size_t i = 0; i < 12; ++i) {
-    holders.push_back({valuesOf<std::int32_t>(i * 7), valuesOf<Mixed>(i * 3)});
+    std::array<std::int32_t, 40> fixed;
+    for (std::size_t k = 0; k < fixed.size(); ++k) fixed[k] = valueAt<std::int32_t>(i + k);
+    holders.push_back({valuesOf<std::int32_t>(i * 7), valuesOf<Mixed>(i * 3), fixed});
   }
   std::vector<int> expected = {0, 0, 0, 0, 0, 0, 0, static_cast<int>(holders.size())};
   for (const Holder& h : holders) {
@@ -216,11 +221,15 @@ TEST(BulkCodecInRecords, VectorsReadInPlaceAsEachElementsCodec) {
     const std::vector<int> ms = bytesOneByOne<Mixed>(h.ms);
     expected.insert(expected.end(), xs.begin(), xs.end());
     expected.insert(expected.end(), ms.begin(), ms.end());
+    // Its count left out: a std::array has none.
+    const std::vector<int> fixed = bytesOneByOne<std::int32_t>(h.fixed);
+    expected.insert(expected.end(), fixed.begin() + 8, fixed.end());
   }
   const auto same = [&](const std::vector<Holder>& read) {
     if (read.size() != holders.size()) return false;
     for (std::size_t i = 0; i < holders.size(); ++i) {
-      if (!sameMemory(read[i].xs, holders[i].xs) || !sameMemory(read[i].ms, holders[i].ms)) {
+      if (!sameMemory(read[i].xs, holders[i].xs) || !sameMemory(read[i].ms, holders[i].ms) ||
+          read[i].fixed != holders[i].fixed) {
         return false;
       }
     }
