@@ -7,13 +7,13 @@
 // chunks where they lie, so memory is bounded by the input, never by the
 // count. Those read by their own codec that convert in bulk (numbers,
 // enumerations, records of them ...) are converted a run per chunk by the
-// byte-swap kernels. Other elements, when the window holds the fewest bytes that many
-// of them take, go straight into a standard container reserved for the
-// count, each read in place where its reader can; otherwise they are read
-// into a temporary that grows as they arrive, without moving what it
-// holds, and moved once into the final array, allocated with its final
-// size after the last one, so that the elements of a failing read are
-// never more than the input held.
+// byte-swap kernels. Other elements, when the window holds the fewest bytes
+// that many of them take, go straight into a standard container reserved
+// for the count, each read in place where its reader can; otherwise they
+// are read into a temporary that grows as they arrive, without moving what
+// it holds, and moved once into the final array, allocated with its final
+// size after the last one, so that the elements of a failing read are never
+// more than the input held.
 //
 // A failure inside element j names index j on its way out (see
 // serial::ReadFailure::path).

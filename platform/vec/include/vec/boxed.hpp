@@ -3,7 +3,8 @@
 // A block of slots, each empty (uninitialised) until written; an immutable
 // array is a view (first slot, length) into a shared block. The elements lie
 // side by side as plain A objects: a block built in place
-// (basicUnsafeGenerateRuns) holds every element from the start, and only one
+// (basicUnsafeGenerateRuns, or basicUnsafeGenerateBytes from the bytes of
+// trivially copyable elements) holds every element from the start, and only one
 // allocated empty (basicUnsafeNew) keeps a flag per slot of whether it has
 // been written, so a complete block costs nothing per element to read.
 #pragma once
