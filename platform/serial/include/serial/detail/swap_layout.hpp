@@ -1,15 +1,17 @@
 // serial/detail/swap_layout.hpp: the fixed-width values whose bytes are their
 // own memory with each field in big-endian order, converted a run at a time.
 //
-// Internal to serial and the codecs built on it. Such a value's codec says
-// so with a static member `swapLayout`, the widths of the value's fields as
-// its memory holds them: the arithmetic types (not bool, whose reader
-// rejects bytes other than 0 and 1), enumerations and durations over them,
-// std::array of them and serial::Fields records of them without padding. A
-// codec written by hand declares none, nor does std::tuple (libstdc++ lays
-// its components out in reverse), so their elements are converted one by
-// one through encode and decode. A run of n values with a layout converts
-// with one call of the byte-swap kernels in either direction, the
+// Internal: not part of the public interface.
+//
+// Used by serial and the codecs built on it. A codec says that its values
+// are such with a static member `swapLayout`, the widths of a value's fields
+// as its memory holds them: the arithmetic types do (not bool, whose reader
+// rejects bytes other than 0 and 1), and so do enumerations and durations
+// over them, std::array of them and serial::Fields records of them without
+// padding. A codec written by hand declares none, nor does std::tuple's
+// (libstdc++ lays its components out in reverse), so their elements go one
+// by one through encode and decode. A run of n values with a layout
+// converts with one call of the byte-swap kernels in either direction, the
 // conversion being its own inverse.
 #pragma once
 
