@@ -1,14 +1,18 @@
 // genericGetVector over several element types and containers, a caller's
 // coroutine-only element codec, derived records of an optional, a variant
-// and a map (plain, growable and versioned), labels and count limits. The
-// oracle: the input cut into chunks (sizes drawn from the input, from one
-// byte up to all of it) decodes exactly as in one piece, and fails alike:
-// the same message, context labels, offset and place in the value.
+// and a map (plain, growable and versioned), elements converted in bulk,
+// labels and count limits. The oracle: the input cut into chunks (sizes
+// drawn from the input, from one byte up to all of it) decodes exactly as
+// in one piece, and fails alike: the same message, context labels, offset
+// and place in the value; and so on each instruction set of the byte-swap
+// kernels, with the same outcome on each.
 //
 // Input layout: byte 0 picks the element type, byte 1 seeds the chunk sizes
 // (and the count limit), the rest is the encoded array.
 #include <arraywire/containers.hpp>
 #include <arraywire/serialize.hpp>
+#include <serial/array.hpp>
+#include <serial/enum.hpp>
 #include <serial/fields.hpp>
 #include <serial/growable.hpp>
 #include <serial/optional.hpp>
@@ -26,6 +30,7 @@
 #include <variant>
 #include <vector>
 
+#include <serial/detail/byte_swap.hpp>
 #include <serial/serial.hpp>
 
 namespace {
@@ -54,6 +59,24 @@ struct serial::SerializeImpl<Point> {
   };
   static Reader get() { return {}; }
 };
+
+namespace {
+
+// A record converted in bulk, shuffled per 16-byte block.
+struct Packed {
+  std::int64_t a;
+  std::int32_t b;
+  std::int16_t c;
+  std::int8_t d;
+  std::uint8_t e;
+};
+
+enum class Code : std::int32_t { none = 0, some = 7 };
+
+}  // namespace
+
+template <>
+struct serial::SerializeImpl<Packed> : serial::Fields<Packed> {};
 
 namespace {
 
@@ -114,6 +137,11 @@ struct Outcome {
   serial::Fail failure;
 };
 
+bool sameFailure(const serial::Fail& a, const serial::Fail& b) {
+  return a.message == b.message && a.context == b.context && a.offset == b.offset &&
+         a.path == b.path;
+}
+
 template <class V>
 Outcome outcomeOf(const serial::Result<V>& result) {
   if (const auto* done = std::get_if<serial::Done<V>>(&result)) {
@@ -123,9 +151,16 @@ Outcome outcomeOf(const serial::Result<V>& result) {
   std::abort();  // runGet never leaves a read waiting
 }
 
+// A read's outcome whole and cut into chunks, which must agree.
+struct Outcomes {
+  Outcome whole;
+  Outcome chunked;
+  std::size_t fed = 0;  // bytes the chunked read was fed
+};
+
 // Runs `reader` whole and cut into chunks, and aborts if they disagree.
 template <class R>
-void checkReader(const R& reader, std::uint8_t seed, std::span<const std::byte> bytes) {
+Outcomes outcomesOf(const R& reader, std::uint8_t seed, std::span<const std::byte> bytes) {
   using V = typename R::value_type;
   const serial::Bytes whole = serial::Bytes::copy(bytes);
   const Outcome expected = outcomeOf<V>(serial::runGet(reader, whole));
@@ -153,12 +188,33 @@ void checkReader(const R& reader, std::uint8_t seed, std::span<const std::byte> 
     // input it was fed beyond what the whole read consumed.
     const std::size_t consumed = whole.size() - expected.rest.size();
     if (at < consumed || !(chunked.rest == whole.slice(consumed, at - consumed))) std::abort();
-  } else if (chunked.failure.message != expected.failure.message ||
-             chunked.failure.context != expected.failure.context ||
-             chunked.failure.offset != expected.failure.offset ||
-             chunked.failure.path != expected.failure.path ||
+  } else if (!sameFailure(chunked.failure, expected.failure) ||
              expected.failure.offset > bytes.size()) {
     std::abort();
+  }
+  return {expected, chunked, at};
+}
+
+bool sameOutcome(const Outcome& a, const Outcome& b) {
+  return a.done == b.done &&
+         (a.done ? a.encoded == b.encoded && a.rest == b.rest : sameFailure(a.failure, b.failure));
+}
+
+// Runs `reader` as outcomesOf does on each instruction set of the byte-swap
+// kernels this processor has, which must all give the same outcomes (the
+// re-encoding going through the same kernels).
+template <class R>
+void checkReader(const R& reader, std::uint8_t seed, std::span<const std::byte> bytes) {
+  std::optional<Outcomes> first;
+  for (const serial::detail::SwapPath path : serial::detail::kSwapPaths) {
+    if (!serial::detail::forceSwapPath(path)) continue;
+    const Outcomes outcomes = outcomesOf(reader, seed, bytes);
+    if (!first) {
+      first = outcomes;
+    } else if (!sameOutcome(outcomes.whole, first->whole) ||
+               !sameOutcome(outcomes.chunked, first->chunked) || outcomes.fed != first->fed) {
+      std::abort();
+    }
   }
 }
 
@@ -173,7 +229,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 2) return 0;
   const auto bytes = std::as_bytes(std::span(data + 2, size - 2));
   const std::uint8_t seed = data[1];
-  switch (data[0] % 22) {
+  switch (data[0] % 25) {
     case 0:
       check<vec::storable::Vector<std::int32_t>>(seed, bytes);
       break;
@@ -245,8 +301,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 20:
       checkReader(serial::withCountLimit(seed % 8, serial::get<std::vector<Known>>()), seed, bytes);
       break;
-    default:
+    case 21:
       check<std::vector<Reading>>(seed, bytes);
+      break;
+    case 22:
+      check<std::vector<Packed>>(seed, bytes);
+      break;
+    case 23:
+      check<vec::storable::Vector<std::array<std::int16_t, 3>>>(seed, bytes);
+      break;
+    default:
+      check<vec::boxed::Vector<Code>>(seed, bytes);
       break;
   }
   return 0;

@@ -5,6 +5,7 @@
 // (see offsets.hpp), the chunks being slices of them made beforehand: how an
 // input's pages lie in the caches moves a 1K decode by up to 1.5x, so two
 // runs over different copies would compare their memory, not the code.
+// SWAP_PATH=portable|ssse3|avx2 reads them on one instruction set.
 #include <arraywire/serialize.hpp>
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <serial/serial.hpp>
 
 #include "offsets.hpp"
+#include "swap_path.hpp"
 
 namespace {
 

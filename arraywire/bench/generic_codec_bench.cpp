@@ -7,6 +7,7 @@
 // BM_Decode<V> against BM_HandDecode<A> (1M int32, and 1M double for boxed
 // arrays and std::vector), a loop into a fresh array. Both directions cycle
 // through several placements of their input (see offsets.hpp).
+// SWAP_PATH=portable|ssse3|avx2 reads them on one instruction set.
 //
 // Where a loop's code lies matters too: one encode loop, the same
 // instructions at another address, measured 0.76x and 1.22x its baseline in
@@ -30,6 +31,7 @@
 #include <serial/serial.hpp>
 
 #include "offsets.hpp"
+#include "swap_path.hpp"
 
 namespace {
 

@@ -33,6 +33,7 @@
 #include <arraywire/detail/vector_reader.hpp>
 #include <arraywire/limits.hpp>
 #include <serial/builder.hpp>
+#include <serial/detail/swap_layout.hpp>
 #include <serial/reader.hpp>
 #include <serial/serialize.hpp>
 #include <vec/boxed.hpp>
@@ -91,10 +92,15 @@ void encodeRun(std::byte* __restrict p, const A* __restrict x, std::size_t count
   for (std::size_t j = 0; j < count; ++j) serial::SerializeImpl<A>::encode(p + j * width, x[j]);
 }
 
-// As putElements, for n elements lying contiguously at `data`.
+// As putElements, for n elements lying contiguously at `data`: those that
+// convert in bulk a run per output buffer, by the byte-swap kernels.
 template <class A>
 void putContiguous(serial::Builder& out, const A* data, std::size_t n) {
-  if constexpr (serial::FixedWidthSerialize<A>) {
+  if constexpr (serial::detail::SwappedInBulk<A>) {
+    putFixedWidth<sizeof(A)>(out, n, [data](std::byte* p, std::size_t i, std::size_t run) {
+      serial::detail::swapRun<A>(p, reinterpret_cast<const std::byte*>(data + i), run);
+    });
+  } else if constexpr (serial::FixedWidthSerialize<A>) {
     putFixedWidth<serial::SerializeImpl<A>::fixedSize>(
         out, n,
         [data](std::byte* p, std::size_t i, std::size_t run) { encodeRun(p, data + i, run); });

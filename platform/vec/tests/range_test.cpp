@@ -55,10 +55,12 @@ constexpr bool kRandomAccess =
 
 static_assert(kRandomAccess<Boxed> && kRandomAccess<Unboxed> && kRandomAccess<Storable> &&
               kRandomAccess<Primitive>);
+// Unboxed numbers are their primitive representation's.
 static_assert(std::ranges::contiguous_range<const Storable> &&
-              std::ranges::contiguous_range<const Primitive>);
+              std::ranges::contiguous_range<const Primitive> &&
+              std::ranges::contiguous_range<const Unboxed>);
 static_assert(!std::ranges::contiguous_range<const Boxed> &&
-              !std::ranges::contiguous_range<const Unboxed>);
+              !std::ranges::contiguous_range<const vec::unboxed::Vector<std::pair<int, double>>>);
 // Boxed elements are references into the slots; unboxed pairs are computed.
 static_assert(std::same_as<std::ranges::range_reference_t<const Boxed>, const std::int64_t&>);
 static_assert(kRandomAccess<vec::unboxed::Vector<std::pair<int, double>>>);

@@ -1,7 +1,9 @@
 #include <vec/vec.hpp>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -78,6 +80,29 @@ TYPED_TEST(Kind, GeneratedInRuns) {
   });
   EXPECT_EQ(vec::toStdVector(v), (std::vector<std::int64_t>{10, 11, 20, 21, 22}));
 }
+
+// The elements' bytes written where the array keeps them, aligned for the
+// element; only kinds whose elements are their own bytes are made so.
+TYPED_TEST(Kind, MadeFromTheirBytes) {
+  const std::array<std::int64_t, 3> elements = {5, -6, 1LL << 40};
+  const std::byte* at = nullptr;
+  const auto v = vec::generateBytes<TypeParam>(3, [&](std::byte* p) {
+    at = p;
+    std::memcpy(p, elements.data(), sizeof(elements));
+  });
+  EXPECT_EQ(vec::toStdVector(v), (std::vector<std::int64_t>(elements.begin(), elements.end())));
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(at) % alignof(std::int64_t), 0u);
+  const std::int64_t* first;
+  if constexpr (requires { v.data(); }) {
+    first = v.data();
+  } else {
+    first = v.contiguous()->data();
+  }
+  EXPECT_EQ(static_cast<const void*>(first), static_cast<const void*>(at));
+}
+static_assert(!vec::GeneratedFromBytes<vec::boxed::Vector<std::string>> &&
+              !vec::GeneratedFromBytes<vec::unboxed::Vector<std::pair<int, int>>> &&
+              !vec::GeneratedFromBytes<vec::storable::Vector<bool>>);
 
 TEST(Boxed, RunsBuildEachSlotOnceOrNothing) {
   using Strings = vec::boxed::Vector<std::string>;

@@ -6,8 +6,10 @@
 // elements, element j being f(j), f called in index order, with one allocation of the final size.
 // Assembly<C>::checkLength(n) raises the size error that allocating n elements would raise,
 // without allocating. Containers of single bytes may also append runs of input bytes as they lie
-// (appendBytes). Containers that can take their elements one by one as they are read, with no
-// array of the final size to allocate first, offer Assembly<C>::Filling (see SequenceAssembly).
+// (appendBytes). Containers of elements that convert in bulk (serial::detail::SwappedInBulk) may
+// be made from the elements' wire bytes, a run at a time (fromWire). Containers that can take
+// their elements one by one as they are read, with no array of the final size to allocate first,
+// offer Assembly<C>::Filling (see SequenceAssembly).
 #pragma once
 
 #include <concepts>
@@ -19,6 +21,7 @@
 #include <type_traits>
 #include <vector>
 
+#include <serial/detail/swap_layout.hpp>
 #include <serial/input.hpp>
 #include <serial/reader.hpp>
 #include <vec/generic.hpp>
@@ -32,6 +35,12 @@ struct Assembly;
 template <class A>
 struct ElementAt {
   A operator()(std::size_t) const;
+};
+
+// Declared only: a stand-in for the runs of wire bytes fromWire is given.
+struct WireRuns {
+  template <class OnRun>
+  void operator()(OnRun&& onRun) const;
 };
 
 // The four array kinds: through the array package.
@@ -52,6 +61,20 @@ struct Assembly<V> {
   template <class Runs>
   static V fillRuns(std::size_t n, Runs runs) {
     return vec::generateRuns<V>(n, std::move(runs));
+  }
+
+  // An array of n elements from their wire bytes, converted where the
+  // elements lie: runs(onRun) calls onRun(p, count) for consecutive runs
+  // that add up to n, each the bytes of `count` elements at p.
+  template <class Runs>
+  static V fromWire(std::size_t n, Runs runs) requires vec::GeneratedFromBytes<V> &&
+      serial::detail::SwappedInBulk<Element> {
+    return vec::generateBytes<V>(n, [&runs](std::byte* to) {
+      runs([&to](const std::byte* p, std::size_t count) {
+        serial::detail::swapRun<Element>(to, p, count);
+        to += count * sizeof(Element);
+      });
+    });
   }
 };
 
@@ -94,6 +117,9 @@ class Generated {
 template <class T>
 concept RawByte = std::same_as<T, char> || std::same_as<T, unsigned char>;
 
+// The buffer a standard sequence's elements are converted in.
+inline constexpr std::size_t kWireBufferBytes = 4096;
+
 // Standard sequences: reserved once, then appended to.
 template <class C>
 struct SequenceAssembly {
@@ -133,6 +159,22 @@ struct SequenceAssembly {
     c.assign(Run(at, 0), Run(at, n));
   }
 
+  // As for the array kinds: n elements from the runs of their wire bytes.
+  template <class Runs>
+  static C fromWire(std::size_t n, Runs runs) requires serial::detail::SwappedInBulk<Element> {
+    C c;
+    c.reserve(n);
+    runs([&c](const std::byte* p, std::size_t count) { appendFromWire(c, p, count); });
+    return c;
+  }
+  // Replaces the elements of c by the n elements whose wire bytes lie at p.
+  static void assignFromWire(C& c, std::size_t n,
+                             const std::byte* p) requires serial::detail::SwappedInBulk<Element> {
+    c.clear();
+    c.reserve(n);
+    appendFromWire(c, p, n);
+  }
+
   // Fills a sequence as its elements are read from the window, each made in
   // place where the element's reader can read into one. Made with the
   // count, which the input in hand bounds (reserved at once); finish()
@@ -166,6 +208,31 @@ struct SequenceAssembly {
    private:
     C& c_;
   };
+
+  // Appends the `count` elements whose wire bytes lie at p. A sequence has
+  // no room to convert them into that does not hold elements already, so
+  // they are converted into a buffer of a few KiB, which stays in the
+  // nearest cache, and copied in from there; elements larger than that
+  // are made first and converted over.
+  static void appendFromWire(C& c, const std::byte* p,
+                             std::size_t count) requires serial::detail::SwappedInBulk<Element> {
+    if constexpr (sizeof(Element) > kWireBufferBytes) {
+      const std::size_t at = c.size();
+      c.resize(at + count);
+      serial::detail::swapRun<Element>(reinterpret_cast<std::byte*>(c.data() + at), p, count);
+    } else {
+      constexpr std::size_t kPerBuffer = kWireBufferBytes / sizeof(Element);
+      alignas(Element) std::byte buffer[kPerBuffer * sizeof(Element)];
+      const auto* converted = reinterpret_cast<const Element*>(buffer);
+      while (count > 0) {
+        const std::size_t part = count < kPerBuffer ? count : kPerBuffer;
+        serial::detail::swapRun<Element>(buffer, p, part);
+        c.insert(c.end(), converted, converted + part);
+        p += part * sizeof(Element);
+        count -= part;
+      }
+    }
+  }
 
   // The next n buffered bytes of `in` as n elements, copied as they lie;
   // consumes nothing. Precondition: n <= in.buffered().

@@ -6,13 +6,15 @@
 // decoded straight into the final array once all their bytes have been
 // handed in: from the window when it holds them, else from the buffered
 // chunks where they lie, so memory is bounded by the input, never by the
-// count. Other elements, when the window holds the fewest bytes that many
-// of them take, go straight into a standard container reserved for the
-// count, each read in place where its reader can; otherwise they are read
-// into a temporary that grows as they arrive, without moving what it
-// holds, and moved once into the final array, allocated with its final
-// size after the last one, so that the elements of a failing read are
-// never more than the input held.
+// count. Those read by their own codec that convert in bulk (numbers,
+// enumerations, records of them ...) are converted a run per chunk by the
+// byte-swap kernels. Other elements, when the window holds the fewest bytes
+// that many of them take, go straight into a standard container reserved
+// for the count, each read in place where its reader can; otherwise they
+// are read into a temporary that grows as they arrive, without moving what
+// it holds, and moved once into the final array, allocated with its final
+// size after the last one, so that the elements of a failing read are never
+// more than the input held.
 //
 // A failure inside element j names index j on its way out (see
 // serial::ReadFailure::path).
@@ -55,6 +57,15 @@ concept CopiedAsBytes = requires(std::size_t n, const serial::Input& in) {
 }
 &&std::same_as<R, decltype(serial::get<typename R::value_type>())>;
 
+// Elements read by their own codec into a container made from their wire
+// bytes: converted a run at a time.
+template <class C, class R>
+concept ConvertedInBulk = serial::detail::SwappedInBulk<typename R::value_type> &&
+    std::same_as<R, decltype(serial::get<typename R::value_type>())> &&
+    requires(std::size_t n, const WireRuns& runs) {
+  Assembly<C>::fromWire(n, runs);
+};
+
 template <Assembled C, serial::Reader R>
 requires std::same_as<typename R::value_type, typename Assembly<C>::Element>
 class VectorReader {
@@ -89,6 +100,11 @@ class VectorReader {
         const auto* first = reinterpret_cast<const Element*>(in.cursor());
         out.assign(first, first + length);
         in.advance(length);
+      } else if constexpr (ConvertedInBulk<C, R> &&
+                           requires { Assembly<C>::assignFromWire(out, length, in.cursor()); }) {
+        // Into the sequence given, which keeps its room.
+        Assembly<C>::assignFromWire(out, length, in.cursor());
+        in.advance(length * R::fixedSize);
       } else if constexpr (requires { Assembly<C>::assign(out, length, ElementAt<Element>{}); }) {
         // A standard sequence from the window: decoded straight into it.
         const std::byte* p = in.cursor();
@@ -255,6 +271,9 @@ class VectorReader {
     C c = [&] {
       if constexpr (CopiedAsBytes<C, R>) {
         return Assembly<C>::appendBytes(n, in);
+      } else if constexpr (ConvertedInBulk<C, R>) {
+        return Assembly<C>::fromWire(
+            n, [&](auto onRun) { forEachRun<width>(in, n, std::move(onRun)); });
       } else {
         // Whole runs, each decoded in one loop over where its bytes lie.
         return Assembly<C>::fillRuns(n, [&](auto write) {

@@ -2,7 +2,7 @@
 // codec, with no count.
 //
 // N is part of the type, so nothing is read to learn it. An array of N >= 1 fixed-width elements
-// has a fixed-width codec itself.
+// has a fixed-width codec itself, converted as one run where T converts in bulk.
 #pragma once
 
 #include <array>
@@ -13,6 +13,7 @@
 #include <utility>
 
 #include <serial/builder.hpp>
+#include <serial/detail/swap_layout.hpp>
 #include <serial/failure.hpp>
 #include <serial/input.hpp>
 #include <serial/reader.hpp>
@@ -84,6 +85,7 @@ class ArrayReader {
 // FixedWidthReader (checked where the reader is chosen).
 template <class R, std::size_t N>
 class FixedArrayReader : public ArrayReader<R, N> {
+  using Element = typename R::value_type;
   static constexpr std::size_t width = R::fixedSize;
 
  public:
@@ -94,7 +96,11 @@ class FixedArrayReader : public ArrayReader<R, N> {
 
   value_type decode(const std::byte* p) const {
     value_type a;
-    for (std::size_t i = 0; i < N; ++i) a[i] = this->element_.decode(p + i * width);
+    if constexpr (SwappedInBulk<value_type> && std::same_as<R, decltype(serial::get<Element>())>) {
+      swapRun<value_type>(reinterpret_cast<std::byte*>(&a), p, 1);
+    } else {
+      for (std::size_t i = 0; i < N; ++i) a[i] = this->element_.decode(p + i * width);
+    }
     return a;
   }
   std::optional<value_type> tryRead(Input& in) const { return tryReadFixed(*this, in); }
@@ -121,10 +127,15 @@ struct ArrayCodec {
 template <class T, std::size_t N>
 struct FixedArrayCodec : ArrayCodec<T, N> {
   static constexpr std::size_t fixedSize = N * SerializeImpl<T>::fixedSize;
+  static constexpr OptionalLayout swapLayout = repeatLayout(swapLayoutOf<T>, N);
 
   static void encode(std::byte* p, const std::array<T, N>& a) {
-    for (std::size_t i = 0; i < N; ++i)
-      SerializeImpl<T>::encode(p + i * SerializeImpl<T>::fixedSize, a[i]);
+    if constexpr (SwappedInBulk<std::array<T, N>>) {
+      swapRun<std::array<T, N>>(p, reinterpret_cast<const std::byte*>(&a), 1);
+    } else {
+      for (std::size_t i = 0; i < N; ++i)
+        SerializeImpl<T>::encode(p + i * SerializeImpl<T>::fixedSize, a[i]);
+    }
   }
   static void put(Builder& out, const std::array<T, N>& a) {
     encode(out.reserve(fixedSize), a);

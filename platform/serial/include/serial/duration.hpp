@@ -17,6 +17,8 @@ template <class Rep, class Period>
 struct DurationConversion {
   using Value = std::chrono::duration<Rep, Period>;
   using Stored = Rep;
+  // A duration holds its count and nothing else.
+  static constexpr bool keepsMemory = true;
   static Rep store(const Value& d) { return d.count(); }
   static Value load(Rep count) { return Value(count); }
 };

@@ -17,6 +17,7 @@ template <class E>
 struct EnumConversion {
   using Value = E;
   using Stored = std::underlying_type_t<E>;
+  static constexpr bool keepsMemory = true;
   static Stored store(E e) noexcept { return static_cast<Stored>(e); }
   static E load(Stored u) noexcept { return static_cast<E>(u); }
 };

@@ -26,6 +26,8 @@ template <class T>
 struct AggregateAccess {
   using Value = T;
   using Components = RecordFields<T>;
+  // An aggregate without a base holds its fields in declaration order.
+  static constexpr bool inMemoryOrder = true;
 
   template <class F>
   static void withComponents(const T& x, F&& f) {
@@ -84,7 +86,8 @@ using RecordAccess =
 /// representation is a product of fields (no alternatives). The bytes are the fields in
 /// declaration order, each through its own codec, with nothing around them. A record whose fields
 /// all have fixed-width codecs has one itself, so arrays of it are written and decoded in the
-/// fixed-width loops.
+/// fixed-width loops. A record of such fields without padding, a two-int32 Point say, is its own
+/// memory on the wire field by field, so arrays of it convert a run at a time.
 ///
 /// A field without a codec, or a type without a representation, is rejected when the program is
 /// built with an error starting "serial:" that names the record, the field's position (from 0)

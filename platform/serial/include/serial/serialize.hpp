@@ -27,6 +27,7 @@
 #include <serial/builder.hpp>
 #include <serial/bytes.hpp>
 #include <serial/detail/missing_codec.hpp>
+#include <serial/detail/swap_layout.hpp>
 #include <serial/failure.hpp>
 #include <serial/input.hpp>
 #include <serial/reader.hpp>
@@ -218,6 +219,10 @@ struct PairReader {
 template <detail::BigEndianScalar T>
 struct SerializeImpl<T> {
   static constexpr std::size_t fixedSize = sizeof(T);
+  static constexpr detail::OptionalLayout swapLayout =
+      detail::isScalarWidth(sizeof(T))
+          ? detail::OptionalLayout(detail::SwapLayout::scalar(sizeof(T)))
+          : std::nullopt;
   static void encode(std::byte* p, T value) noexcept { detail::encodeBigEndian(p, value); }
   static void put(Builder& out, T value) {
     encode(out.reserve(fixedSize), value);

@@ -3,7 +3,8 @@
 // A block of slots, each empty (uninitialised) until written; an immutable
 // array is a view (first slot, length) into a shared block. The elements lie
 // side by side as plain A objects: a block built in place
-// (basicUnsafeGenerateRuns) holds every element from the start, and only one
+// (basicUnsafeGenerateRuns, or basicUnsafeGenerateBytes from the bytes of
+// trivially copyable elements) holds every element from the start, and only one
 // allocated empty (basicUnsafeNew) keeps a flag per slot of whether it has
 // been written, so a complete block costs nothing per element to read.
 #pragma once
@@ -70,6 +71,16 @@ class Slots {
       slots->built_ = built;
       throw;
     }
+    slots->built_ = n;
+    return slots;
+  }
+
+  // n slots whose elements' bytes fill(p) writes at the first slot p: for
+  // trivially copyable elements, which such bytes make.
+  template <class Fill>
+  static retain::Shared<Slots> generatedFromBytes(std::size_t n, Fill& fill) {
+    auto slots = retain::Shared<Slots>::make(n);
+    fill(reinterpret_cast<std::byte*>(slots->data_));
     slots->built_ = n;
     return slots;
   }
@@ -143,6 +154,14 @@ class MVector {
   template <class Runs>
   static MVector basicUnsafeGenerateRuns(std::size_t n, Runs runs) {
     auto slots = detail::Slots<A>::generatedInRuns(n, runs);
+    A* const first = slots->data();
+    return MVector(std::move(slots), first, n);
+  }
+  /// n slots made from their elements' bytes (see vec::GeneratedFromBytes).
+  template <class Fill>
+  static MVector basicUnsafeGenerateBytes(std::size_t n,
+                                          Fill fill) requires std::is_trivially_copyable_v<A> {
+    auto slots = detail::Slots<A>::generatedFromBytes(n, fill);
     A* const first = slots->data();
     return MVector(std::move(slots), first, n);
   }

@@ -90,6 +90,23 @@ V generateRuns(std::size_t n, Runs runs) {
   }
 }
 
+/// Kinds whose elements lie side by side as their own object
+/// representations, so that an array of them can be made from its bytes:
+/// Mutable::basicUnsafeGenerateBytes(n, fill) allocates n elements and has
+/// fill(p) write the bytes of all of them at p, n * sizeof(value_type)
+/// bytes aligned for the element, each element's bytes those of a valid
+/// value.
+template <class V>
+concept GeneratedFromBytes = GenericVector<V> && requires(std::size_t n, void (*fill)(std::byte*)) {
+  { V::Mutable::basicUnsafeGenerateBytes(n, fill) } -> std::same_as<typename V::Mutable>;
+};
+
+/// An array of kind V of n elements whose bytes fill(p) writes at p.
+template <GeneratedFromBytes V, class Fill>
+V generateBytes(std::size_t n, Fill fill) {
+  return V::basicUnsafeFreeze(V::Mutable::basicUnsafeGenerateBytes(n, std::move(fill)));
+}
+
 /// An array of kind V of n elements, element i being f(i), with f called once per element, in
 /// index order.
 template <GenericVector V, std::invocable<std::size_t> F>

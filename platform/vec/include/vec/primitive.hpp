@@ -91,6 +91,14 @@ class MVector {
     checkLength(n);
     return MVector(retain::ByteBlock::allocate(n * kElementSize), 0, n);
   }
+  /// n elements whose bytes fill(p) writes at the block's first byte p (see
+  /// vec::GeneratedFromBytes).
+  template <class Fill>
+  static MVector basicUnsafeGenerateBytes(std::size_t n, Fill fill) requires PrimInPlace<A> {
+    MVector m = basicUnsafeNew(n);
+    fill(m.block_.bytes);
+    return m;
+  }
   /// The number of elements.
   std::size_t basicLength() const noexcept { return length_; }
   /// Writes element i. Precondition: i < basicLength().

@@ -114,6 +114,14 @@ class MVector {
     retain::ByteBlock block = retain::ByteBlock::allocate(n * kElementSize, kAlignment);
     return MVector(std::move(block.keeper), block.bytes, n);
   }
+  /// n elements whose bytes fill(p) writes at the block's address p (see
+  /// vec::GeneratedFromBytes).
+  template <class Fill>
+  static MVector basicUnsafeGenerateBytes(std::size_t n, Fill fill) requires StorableInPlace<A> {
+    MVector m = basicUnsafeNew(n);
+    fill(m.address_);
+    return m;
+  }
   /// The number of elements.
   std::size_t basicLength() const noexcept { return length_; }
   /// Writes element i. Precondition: i < basicLength().

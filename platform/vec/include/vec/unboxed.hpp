@@ -5,6 +5,7 @@
 // arrays, one per component, so nested pairs unbox recursively.
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <initializer_list>
 #include <type_traits>
@@ -48,6 +49,13 @@ class MVector {
   static void checkLength(std::size_t n) { vec::checkLength<Rep>(n); }
   /// n elements, as the representation allocates them (a primitive block is not initialised).
   static MVector basicUnsafeNew(std::size_t n) { return MVector(Rep::basicUnsafeNew(n)); }
+  /// From the elements' bytes, where the representation is made from them
+  /// (see vec::GeneratedFromBytes).
+  template <class Fill>
+  static MVector basicUnsafeGenerateBytes(std::size_t n, Fill fill) requires requires(Fill f) {
+    Rep::basicUnsafeGenerateBytes(n, std::move(f));
+  }
+  { return MVector(Rep::basicUnsafeGenerateBytes(n, std::move(fill))); }
   /// The number of elements.
   std::size_t basicLength() const noexcept { return rep_.basicLength(); }
   /// Writes element i. Precondition: i < basicLength().
@@ -91,6 +99,12 @@ class Vector : public detail::RangeInterface<Vector<A>> {
   std::size_t basicLength() const noexcept { return rep_.basicLength(); }
   /// Element i, by value. Precondition: i < basicLength().
   A basicUnsafeIndexM(std::size_t i) const { return rep_.basicUnsafeIndexM(i); }
+  /// The first element, viewed in place, where the representation is a
+  /// contiguous array of A (the arithmetic types').
+  const A* data() const noexcept requires requires(const Rep& r) {
+    { r.data() } -> std::same_as<const A*>;
+  }
+  { return rep_.data(); }
   /// The n elements from element i on, sharing the storage. Precondition: i + n <= basicLength().
   Vector basicUnsafeSlice(std::size_t i, std::size_t n) const {
     return Vector(rep_.basicUnsafeSlice(i, n));

@@ -5,7 +5,9 @@
 // It keeps the other codec's fast and fixed-width forms.
 //
 // A Conversion type gives: using Value = T; using Stored = U;
-// static U store(const T&); static T load(U).
+// static U store(const T&); static T load(U); and, when a T's memory is
+// its U's, static constexpr bool keepsMemory = true, so that runs of T
+// convert in bulk as runs of U do.
 #pragma once
 
 #include <concepts>
@@ -15,6 +17,7 @@
 #include <utility>
 
 #include <serial/builder.hpp>
+#include <serial/detail/swap_layout.hpp>
 #include <serial/input.hpp>
 #include <serial/reader.hpp>
 #include <serial/serialize.hpp>
@@ -75,6 +78,10 @@ template <class Conversion, FixedWidthSerialize U>
 struct ConvertedCodec<Conversion, U> {
   using Value = typename Conversion::Value;
   static constexpr std::size_t fixedSize = SerializeImpl<U>::fixedSize;
+  static constexpr OptionalLayout swapLayout = [] {
+    if constexpr (requires { requires Conversion::keepsMemory; }) return swapLayoutOf<U>;
+    return OptionalLayout();
+  }();
 
   static void encode(std::byte* p, const Value& x) {
     SerializeImpl<U>::encode(p, Conversion::store(x));

@@ -11,9 +11,13 @@
 //   static std::string_view recordName(); fieldName<I>();  // a record's:
 //       failures of its components then say which one they stood in;
 //   static auto& component<I>(T& x);  // component I in place: a T made
-//       by value-initialisation is then read into, component by component.
+//       by value-initialisation is then read into, component by component;
+//   static constexpr bool inMemoryOrder = true;  // the components are T's
+//       members in the order T's memory holds them, and nothing else.
 // When every component has a fixed-width codec the product has one too, so
-// arrays of it are written and decoded in the fixed-width loops.
+// arrays of it are written and decoded in the fixed-width loops; when
+// moreover each converts in bulk, the components are in memory order and T
+// has no padding, runs of T convert in bulk too.
 #pragma once
 
 #include <array>
@@ -25,6 +29,7 @@
 #include <utility>
 
 #include <serial/builder.hpp>
+#include <serial/detail/swap_layout.hpp>
 #include <serial/failure.hpp>
 #include <serial/input.hpp>
 #include <serial/reader.hpp>
@@ -213,6 +218,12 @@ template <class Access, class... Cs>
 struct FixedProductCodec<Access, std::tuple<Cs...>> : VariableProductCodec<Access> {
   using Value = typename Access::Value;
   static constexpr std::size_t fixedSize = (std::size_t{SerializeImpl<Cs>::fixedSize} + ...);
+  static constexpr OptionalLayout swapLayout = [] {
+    if constexpr (requires { requires Access::inMemoryOrder; }) {
+      return layoutInRow({swapLayoutOf<Cs>...});
+    }
+    return OptionalLayout();
+  }();
 
   static void encode(std::byte* p, const Value& x) {
     Access::withComponents(x, [p](const Cs&... cs) {
