@@ -85,7 +85,7 @@ class VectorReader {
   bool tryReadInto(serial::Input& in, C& out) const {
     if (in.available() < kCountSize) return false;
     const std::int64_t count = decodeCount(in.cursor());
-    if (count > 0 && static_cast<std::uint64_t>(count) > in.countLimit()) return false;
+    if (!in.admitsCount(count)) return false;
     in.advance(kCountSize);
     if (count <= 0) {
       out = empty();

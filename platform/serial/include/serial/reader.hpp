@@ -171,21 +171,6 @@ class Labelled {
   R inner_;
 };
 
-// Lowers the input's count limit to `limit` (never raises it) while alive.
-class CountLimitScope {
- public:
-  CountLimitScope(Input& in, std::uint64_t limit) : in_(in), saved_(in.countLimit()) {
-    in.countLimit_ = limit < saved_ ? limit : saved_;
-  }
-  CountLimitScope(const CountLimitScope&) = delete;
-  CountLimitScope& operator=(const CountLimitScope&) = delete;
-  ~CountLimitScope() { in_.countLimit_ = saved_; }
-
- private:
-  Input& in_;
-  std::uint64_t saved_;
-};
-
 template <Reader R>
 class CountLimited {
  public:
@@ -195,12 +180,12 @@ class CountLimited {
   CountLimited(std::uint64_t limit, R inner) : limit_(limit), inner_(std::move(inner)) {}
 
   std::optional<value_type> tryRead(Input& in) const requires FastReader<R> {
-    const CountLimitScope scope(in, limit_);
+    const Input::CountLimitScope scope(in, limit_);
     return inner_.tryRead(in);
   }
 
   Task<value_type> read(Input& in) const {
-    const CountLimitScope scope(in, limit_);
+    const Input::CountLimitScope scope(in, limit_);
     co_return co_await inner_.read(in);
   }
 
