@@ -34,10 +34,10 @@
 #include <arraywire/detail/pieces.hpp>
 #include <arraywire/detail/segments.hpp>
 #include <arraywire/limits.hpp>
+#include <serial/codec.hpp>
 #include <serial/failure.hpp>
 #include <serial/input.hpp>
 #include <serial/reader.hpp>
-#include <serial/serialize.hpp>
 #include <serial/task.hpp>
 
 namespace arraywire::detail {

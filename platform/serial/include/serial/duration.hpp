@@ -5,8 +5,8 @@
 
 #include <chrono>
 
+#include <serial/codec.hpp>
 #include <serial/detail/converted.hpp>
-#include <serial/serialize.hpp>
 
 namespace serial {
 
