@@ -9,10 +9,7 @@
 #include <utility>
 #include <variant>
 
-#include <arraywire/serialize.hpp>
-#include <arraywire/unsafe_serialize.hpp>
-#include <serial/serial.hpp>
-#include <vec/vec.hpp>
+#include <arraywire/arraywire.hpp>
 
 namespace {
 

@@ -29,10 +29,10 @@
 #include <arraywire/detail/count.hpp>
 #include <arraywire/detail/vector_reader.hpp>
 #include <serial/builder.hpp>
+#include <serial/codec.hpp>
 #include <serial/failure.hpp>
 #include <serial/input.hpp>
 #include <serial/reader.hpp>
-#include <serial/serialize.hpp>
 #include <serial/task.hpp>
 
 namespace arraywire::detail {

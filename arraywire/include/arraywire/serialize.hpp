@@ -33,9 +33,9 @@
 #include <arraywire/detail/vector_reader.hpp>
 #include <arraywire/limits.hpp>
 #include <serial/builder.hpp>
+#include <serial/codec.hpp>
 #include <serial/detail/swap_layout.hpp>
 #include <serial/reader.hpp>
-#include <serial/serialize.hpp>
 #include <vec/boxed.hpp>
 #include <vec/generic.hpp>
 #include <vec/primitive.hpp>

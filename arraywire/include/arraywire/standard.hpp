@@ -19,7 +19,7 @@
 
 #include <arraywire/serialize.hpp>
 #include <serial/builder.hpp>
-#include <serial/serialize.hpp>
+#include <serial/codec.hpp>
 
 namespace serial {
 

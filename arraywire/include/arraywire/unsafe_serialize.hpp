@@ -48,8 +48,7 @@ class UnsafeVectorReader {
   std::optional<value_type> tryRead(serial::Input& in) const {
     if (in.available() < kCountSize) return std::nullopt;
     const std::int64_t count = decodeCount(in.cursor());
-    if (count < 0 || !fitsByteRange(count)) return std::nullopt;
-    if (static_cast<std::uint64_t>(count) > in.countLimit()) return std::nullopt;
+    if (count < 0 || !fitsByteRange(count) || !in.admitsCount(count)) return std::nullopt;
     const auto length = static_cast<std::size_t>(count);
     if (in.available() - kCountSize < length * kElementSize) return std::nullopt;
     in.advance(kCountSize);

@@ -12,10 +12,10 @@
 
 #include <gtest/gtest.h>
 #include <serial/array.hpp>
+#include <serial/codec.hpp>
 #include <serial/duration.hpp>
 #include <serial/enum.hpp>
 #include <serial/fields.hpp>
-#include <serial/serialize.hpp>
 #include <serial/tuple.hpp>
 
 namespace {

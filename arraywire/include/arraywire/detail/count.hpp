@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include <serial/builder.hpp>
-#include <serial/serialize.hpp>
+#include <serial/codec.hpp>
 
 namespace arraywire::detail {
 

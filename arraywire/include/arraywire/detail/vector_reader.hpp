@@ -35,10 +35,10 @@
 #include <arraywire/detail/pieces.hpp>
 #include <arraywire/detail/segments.hpp>
 #include <arraywire/limits.hpp>
+#include <serial/codec.hpp>
 #include <serial/failure.hpp>
 #include <serial/input.hpp>
 #include <serial/reader.hpp>
-#include <serial/serialize.hpp>
 #include <serial/task.hpp>
 
 namespace arraywire::detail {
@@ -86,7 +86,7 @@ class VectorReader {
   bool tryReadInto(serial::Input& in, C& out) const {
     if (in.available() < kCountSize) return false;
     const std::int64_t count = decodeCount(in.cursor());
-    if (count > 0 && static_cast<std::uint64_t>(count) > in.countLimit()) return false;
+    if (!in.admitsCount(count)) return false;
     in.advance(kCountSize);
     if (count <= 0) {
       out = empty();

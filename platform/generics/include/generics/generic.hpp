@@ -13,8 +13,8 @@
 #include <utility>
 #include <variant>
 
+#include <generics/detail/field_bindings.hpp>
 #include <generics/detail/field_count.hpp>
-#include <generics/detail/fields.hpp>
 #include <generics/detail/tree.hpp>
 #include <generics/detail/type_list.hpp>
 #include <generics/meta.hpp>

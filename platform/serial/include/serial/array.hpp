@@ -13,11 +13,11 @@
 #include <utility>
 
 #include <serial/builder.hpp>
+#include <serial/codec.hpp>
 #include <serial/detail/swap_layout.hpp>
 #include <serial/failure.hpp>
 #include <serial/input.hpp>
 #include <serial/reader.hpp>
-#include <serial/serialize.hpp>
 #include <serial/task.hpp>
 
 namespace serial {
@@ -104,12 +104,7 @@ class FixedArrayReader : public ArrayReader<R, N> {
     return a;
   }
   std::optional<value_type> tryRead(Input& in) const { return tryReadFixed(*this, in); }
-  Task<value_type> read(Input& in) const {
-    co_await in.demandInput(fixedSize);
-    value_type value = decode(in.cursor());
-    in.advance(fixedSize);
-    co_return value;
-  }
+  Task<value_type> read(Input& in) const { return readFixed(*this, in); }
 };
 
 template <class R, std::size_t N>

@@ -21,9 +21,9 @@
 
 #include <serial/bytes.hpp>
 #include <serial/chunks.hpp>
+#include <serial/codec.hpp>
 #include <serial/reader.hpp>
 #include <serial/run.hpp>
-#include <serial/serialize.hpp>
 #include <serial/stream.hpp>
 
 namespace serial {

@@ -6,8 +6,8 @@
 
 #include <chrono>
 
+#include <serial/codec.hpp>
 #include <serial/detail/converted.hpp>
-#include <serial/serialize.hpp>
 
 namespace serial {
 

@@ -26,10 +26,6 @@
 
 namespace serial {
 
-namespace detail {
-class CountLimitScope;
-}  // namespace detail
-
 /// The reader's input: a reader action reads the window through `available`, `cursor`, `advance`
 /// and `take`, and waits for more with `co_await in.demandInput(n)`. Made by the drivers, and by a
 /// reader that reads some bytes on their own (a growable record's).
@@ -115,20 +111,41 @@ class Input {
     return Demand{*this, n};
   }
 
-  /// The largest element count an array read may accept now; only serial::withCountLimit changes
-  /// it, and only downwards.
-  std::uint64_t countLimit() const noexcept { return countLimit_; }
-  /// Fails the read with "Failed reading: element count N exceeds the limit of M" when `count`
-  /// exceeds the count limit. Array readers call it on the count they read, before they allocate
+  /// Whether an array read may accept `count` elements: at most the count limit in force
+  /// (serial::withCountLimit). A count of 0 or below passes, for the reader to judge. The form for
+  /// reads that fall back rather than fail.
+  bool admitsCount(std::int64_t count) const noexcept {
+    return count <= 0 || static_cast<std::uint64_t>(count) <= countLimit_;
+  }
+  /// Fails the read with "Failed reading: element count N exceeds the limit of M" when the input
+  /// does not admit `count`. Array readers call it on the count they read, before they allocate
   /// anything for it.
   void checkCount(std::int64_t count) const {
-    if (count > 0 && static_cast<std::uint64_t>(count) > countLimit_) failCountLimit(count);
+    if (!admitsCount(count)) failCountLimit(count);
   }
+
+  /// Lowers the input's count limit while alive: the one way the limit changes.
+  class CountLimitScope {
+   public:
+    /// Lowers the limit of `in` to `limit`, never raising it.
+    CountLimitScope(Input& in, std::uint64_t limit) : in_(in), saved_(in.countLimit_) {
+      in.countLimit_ = limit < saved_ ? limit : saved_;
+    }
+    /// Not copyable: one scope restores the limit once.
+    CountLimitScope(const CountLimitScope&) = delete;
+    /// Not assignable, as it is not copyable.
+    CountLimitScope& operator=(const CountLimitScope&) = delete;
+    /// Restores the limit in force before.
+    ~CountLimitScope() { in_.countLimit_ = saved_; }
+
+   private:
+    Input& in_;
+    std::uint64_t saved_;
+  };
 
  private:
   template <class T, class R>
   friend class Machine;
-  friend class detail::CountLimitScope;
 
   // Chunks shorter than this are small: once kMaxSmallChunks of them are
   // queued in a row, they are copied into the input's own blocks. A block

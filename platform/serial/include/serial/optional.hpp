@@ -12,10 +12,10 @@
 #include <utility>
 
 #include <serial/builder.hpp>
+#include <serial/codec.hpp>
 #include <serial/failure.hpp>
 #include <serial/input.hpp>
 #include <serial/reader.hpp>
-#include <serial/serialize.hpp>
 #include <serial/task.hpp>
 
 namespace serial {

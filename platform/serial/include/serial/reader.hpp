@@ -132,14 +132,23 @@ auto read(Input& in, R r) {
 namespace detail {
 
 // The tryRead of a reader of `fixedSize`-byte values with `decode`: the
-// value, when the window holds its bytes. (Each such reader keeps a read
-// coroutine of its own.)
+// value, when the window holds its bytes.
 template <class R>
 std::optional<typename R::value_type> tryReadFixed(const R& reader, Input& in) {
   if (in.available() < R::fixedSize) return std::nullopt;
   std::optional<typename R::value_type> value(reader.decode(in.cursor()));
   in.advance(R::fixedSize);
   return value;
+}
+
+// The read of such a reader: waits for the value's bytes, then decodes it.
+// `reader` must outlive the task, as a reader's own read coroutine holds it.
+template <class R>
+Task<typename R::value_type> readFixed(const R& reader, Input& in) {
+  co_await in.demandInput(R::fixedSize);
+  typename R::value_type value = reader.decode(in.cursor());
+  in.advance(R::fixedSize);
+  co_return value;
 }
 
 template <Reader R>
@@ -175,21 +184,6 @@ class Labelled {
   R inner_;
 };
 
-// Lowers the input's count limit to `limit` (never raises it) while alive.
-class CountLimitScope {
- public:
-  CountLimitScope(Input& in, std::uint64_t limit) : in_(in), saved_(in.countLimit()) {
-    in.countLimit_ = limit < saved_ ? limit : saved_;
-  }
-  CountLimitScope(const CountLimitScope&) = delete;
-  CountLimitScope& operator=(const CountLimitScope&) = delete;
-  ~CountLimitScope() { in_.countLimit_ = saved_; }
-
- private:
-  Input& in_;
-  std::uint64_t saved_;
-};
-
 template <Reader R>
 class CountLimited {
  public:
@@ -199,12 +193,12 @@ class CountLimited {
   CountLimited(std::uint64_t limit, R inner) : limit_(limit), inner_(std::move(inner)) {}
 
   std::optional<value_type> tryRead(Input& in) const requires FastReader<R> {
-    const CountLimitScope scope(in, limit_);
+    const Input::CountLimitScope scope(in, limit_);
     return inner_.tryRead(in);
   }
 
   Task<value_type> read(Input& in) const {
-    const CountLimitScope scope(in, limit_);
+    const Input::CountLimitScope scope(in, limit_);
     co_return co_await inner_.read(in);
   }
 

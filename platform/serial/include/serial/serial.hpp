@@ -10,12 +10,12 @@
 #include <serial/builder.hpp>
 #include <serial/bytes.hpp>
 #include <serial/chunks.hpp>
+#include <serial/codec.hpp>
 #include <serial/decode.hpp>
 #include <serial/failure.hpp>
 #include <serial/input.hpp>
 #include <serial/reader.hpp>
 #include <serial/run.hpp>
-#include <serial/serialize.hpp>
 #include <serial/stream.hpp>
 #include <serial/task.hpp>
 

@@ -8,8 +8,8 @@
 #include <tuple>
 #include <utility>
 
+#include <serial/codec.hpp>
 #include <serial/detail/product.hpp>
-#include <serial/serialize.hpp>
 
 namespace serial {
 

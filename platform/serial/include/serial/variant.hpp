@@ -14,10 +14,10 @@
 #include <variant>
 
 #include <serial/builder.hpp>
+#include <serial/codec.hpp>
 #include <serial/failure.hpp>
 #include <serial/input.hpp>
 #include <serial/reader.hpp>
-#include <serial/serialize.hpp>
 #include <serial/task.hpp>
 
 namespace serial {

@@ -18,13 +18,13 @@
 
 #include <generics/names.hpp>
 #include <serial/builder.hpp>
+#include <serial/codec.hpp>
 #include <serial/detail/product.hpp>
 #include <serial/detail/record_rejection.hpp>
 #include <serial/failure.hpp>
 #include <serial/fields.hpp>
 #include <serial/input.hpp>
 #include <serial/reader.hpp>
-#include <serial/serialize.hpp>
 #include <serial/task.hpp>
 
 namespace serial {

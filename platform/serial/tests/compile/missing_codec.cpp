@@ -2,9 +2,9 @@
 // (the element, not the vector) and says how to give it a codec; the
 // Serialize concept tells the same without a call. CASE picks the call.
 #include <arraywire/serialize.hpp>
+#include <serial/codec.hpp>
 #include <serial/decode.hpp>
 #include <serial/fields.hpp>
-#include <serial/serialize.hpp>
 
 #include <cstdint>
 #include <utility>

@@ -1,8 +1,8 @@
 // A standard type whose codec's header is left out: the first error names
 // the header, and the record and the field's position where the type stands
 // in a field. CASE picks the type.
+#include <serial/codec.hpp>
 #include <serial/fields.hpp>
-#include <serial/serialize.hpp>
 
 #include <array>
 #include <chrono>

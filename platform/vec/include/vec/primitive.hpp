@@ -8,17 +8,15 @@
 // such an array is a contiguous range of A.
 #pragma once
 
-#include <array>
-#include <bit>
 #include <concepts>
 #include <cstddef>
-#include <cstring>
 #include <initializer_list>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 #include <retain/shared.hpp>
+#include <vec/detail/object_bytes.hpp>
 #include <vec/generic.hpp>
 #include <vec/range.hpp>
 
@@ -39,12 +37,10 @@ struct PrimImpl<A> {
   // The bytes are an A object: a block of them may be viewed as A[].
   static constexpr bool inPlace = true;
   static A indexByteArray(const std::byte* block, std::size_t i) noexcept {
-    std::array<std::byte, sizeof(A)> raw;
-    std::memcpy(raw.data(), block + i * sizeOf, sizeOf);
-    return std::bit_cast<A>(raw);
+    return detail::loadElement<A>(block, i);
   }
   static void writeByteArray(std::byte* block, std::size_t i, const A& x) noexcept {
-    std::memcpy(block + i * sizeOf, &x, sizeOf);
+    detail::storeElement(block, i, x);
   }
 };
 

@@ -8,7 +8,6 @@
 // are viewed in place, so such an array is a contiguous range of A.
 #pragma once
 
-#include <array>
 #include <bit>
 #include <concepts>
 #include <cstddef>
@@ -21,6 +20,7 @@
 #include <vector>
 
 #include <retain/shared.hpp>
+#include <vec/detail/object_bytes.hpp>
 #include <vec/generic.hpp>
 #include <vec/range.hpp>
 
@@ -42,12 +42,10 @@ struct StorableImpl<A> {
   // The bytes are an A object: a block of them may be viewed as A[].
   static constexpr bool inPlace = true;
   static A peekElemOff(const std::byte* base, std::size_t i) noexcept {
-    std::array<std::byte, sizeof(A)> raw;
-    std::memcpy(raw.data(), base + i * sizeOf, sizeOf);
-    return std::bit_cast<A>(raw);
+    return detail::loadElement<A>(base, i);
   }
   static void pokeElemOff(std::byte* base, std::size_t i, const A& x) noexcept {
-    std::memcpy(base + i * sizeOf, &x, sizeOf);
+    detail::storeElement(base, i, x);
   }
 };
 

@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <utility>
 
-#include <generics/detail/fields.hpp>
+#include <generics/detail/field_bindings.hpp>
 
 namespace generics::detail {
 

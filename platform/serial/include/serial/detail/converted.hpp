@@ -17,10 +17,10 @@
 #include <utility>
 
 #include <serial/builder.hpp>
+#include <serial/codec.hpp>
 #include <serial/detail/swap_layout.hpp>
 #include <serial/input.hpp>
 #include <serial/reader.hpp>
-#include <serial/serialize.hpp>
 #include <serial/task.hpp>
 
 namespace serial::detail {

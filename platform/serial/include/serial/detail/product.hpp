@@ -29,11 +29,11 @@
 #include <utility>
 
 #include <serial/builder.hpp>
+#include <serial/codec.hpp>
 #include <serial/detail/swap_layout.hpp>
 #include <serial/failure.hpp>
 #include <serial/input.hpp>
 #include <serial/reader.hpp>
-#include <serial/serialize.hpp>
 #include <serial/task.hpp>
 
 namespace serial::detail {
@@ -180,12 +180,7 @@ class FixedProductReader : public ProductReader<Access, Rs...> {
     in.advance(fixedSize);
     return true;
   }
-  Task<value_type> read(Input& in) const {
-    co_await in.demandInput(fixedSize);
-    value_type value = decode(in.cursor());
-    in.advance(fixedSize);
-    co_return value;
-  }
+  Task<value_type> read(Input& in) const { return readFixed(*this, in); }
 };
 
 template <class Access, class... Rs>

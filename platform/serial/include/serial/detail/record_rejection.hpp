@@ -17,9 +17,9 @@
 
 #include <generics/generic.hpp>
 #include <generics/rejection.hpp>
+#include <serial/codec.hpp>
 #include <serial/detail/missing_codec.hpp>
 #include <serial/detail/record_shape.hpp>
-#include <serial/serialize.hpp>
 
 namespace serial::detail {
 
