@@ -47,3 +47,5 @@ struct SerializeImpl<std::string> {
 };
 
 }  // namespace serial
+
+#include <arraywire/detail/compiled_codecs.hpp>
