@@ -1,8 +1,8 @@
 // arraywire/detail/compiled_codecs.hpp: common vectors' codecs, compiled once in the library.
 //
-// Compiling a vector's codec is most of what a unit that writes or reads one
-// costs to build; for std::string and std::vector of numbers every unit calls
-// the library's copy, the same code, instead. Included by arraywire/standard.hpp.
+// For std::string and std::vector of numbers, put and the drivers call the
+// library's copy (see serial/compiled.hpp) instead of compiling it again in
+// every unit that writes or reads one. Included by arraywire/standard.hpp.
 #pragma once
 
 #include <cstdint>
@@ -10,32 +10,45 @@
 #include <vector>
 
 #include <arraywire/export.hpp>
-#include <arraywire/standard.hpp>
+#include <serial/builder.hpp>
+#include <serial/bytes.hpp>
+#include <serial/compiled.hpp>
 #include <serial/run.hpp>
-#include <serial/serialize.hpp>
 
-// The instantiations behind put, encode, runGetPartial and runGet of V;
-// `prefix` is `extern` to declare them, empty to define them.
-#define ARRAYWIRE_COMPILED_CODEC(prefix, V)                                                     \
-  prefix template ARRAYWIRE_EXPORT void serial::put<V>(serial::Builder&, const V&);             \
-  prefix template ARRAYWIRE_EXPORT serial::Bytes serial::encode<V>(const V&);                   \
-  prefix template ARRAYWIRE_EXPORT serial::Result<V> serial::runGetPartial(                     \
-      decltype(serial::get<V>()), serial::Bytes);                                               \
-  prefix template ARRAYWIRE_EXPORT serial::Result<V> serial::runGet(decltype(serial::get<V>()), \
-                                                                    serial::Bytes);
+namespace arraywire::detail {
 
-#define ARRAYWIRE_COMPILED_CODECS(prefix)                      \
-  ARRAYWIRE_COMPILED_CODEC(prefix, std::string)                \
-  ARRAYWIRE_COMPILED_CODEC(prefix, std::vector<char>)          \
-  ARRAYWIRE_COMPILED_CODEC(prefix, std::vector<std::int8_t>)   \
-  ARRAYWIRE_COMPILED_CODEC(prefix, std::vector<std::uint8_t>)  \
-  ARRAYWIRE_COMPILED_CODEC(prefix, std::vector<std::int16_t>)  \
-  ARRAYWIRE_COMPILED_CODEC(prefix, std::vector<std::uint16_t>) \
-  ARRAYWIRE_COMPILED_CODEC(prefix, std::vector<std::int32_t>)  \
-  ARRAYWIRE_COMPILED_CODEC(prefix, std::vector<std::uint32_t>) \
-  ARRAYWIRE_COMPILED_CODEC(prefix, std::vector<std::int64_t>)  \
-  ARRAYWIRE_COMPILED_CODEC(prefix, std::vector<std::uint64_t>) \
-  ARRAYWIRE_COMPILED_CODEC(prefix, std::vector<float>)         \
-  ARRAYWIRE_COMPILED_CODEC(prefix, std::vector<double>)
+// The compiled codec of V: declared here, defined and instantiated (for
+// R = the type of serial::get<V>()) in the library only.
+template <class V>
+struct ARRAYWIRE_EXPORT CompiledVectorCodec {
+  static void put(serial::Builder& out, const V& v);
+  template <class R>
+  static serial::Result<V> runGetPartial(R r, serial::Bytes first);
+  template <class R>
+  static serial::Result<V> runGet(R r, serial::Bytes input);
+};
 
-ARRAYWIRE_COMPILED_CODECS(extern)
+}  // namespace arraywire::detail
+
+// X(V) for each container V compiled in the library.
+// clang-format off
+#define ARRAYWIRE_FOR_EACH_COMPILED_VECTOR(X) \
+  X(std::string)                              \
+  X(std::vector<char>)                        \
+  X(std::vector<std::int8_t>)                 \
+  X(std::vector<std::uint8_t>)                \
+  X(std::vector<std::int16_t>)                \
+  X(std::vector<std::uint16_t>)               \
+  X(std::vector<std::int32_t>)                \
+  X(std::vector<std::uint32_t>)               \
+  X(std::vector<std::int64_t>)                \
+  X(std::vector<std::uint64_t>)               \
+  X(std::vector<float>)                       \
+  X(std::vector<double>)
+// clang-format on
+
+#define ARRAYWIRE_COMPILED_VECTOR(V) \
+  template <>                        \
+  struct serial::CompiledCodec<V> : arraywire::detail::CompiledVectorCodec<V> {};
+ARRAYWIRE_FOR_EACH_COMPILED_VECTOR(ARRAYWIRE_COMPILED_VECTOR)
+#undef ARRAYWIRE_COMPILED_VECTOR
