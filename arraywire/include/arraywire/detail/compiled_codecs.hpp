@@ -1,15 +1,15 @@
-// arraywire/detail/compiled_codecs.hpp: common vectors' codecs, compiled once in the library.
+// arraywire/detail/compiled_codecs.hpp: common vectors' codecs, compiled once for every program.
 //
 // For std::string and std::vector of numbers, put and the drivers call the
-// library's copy (see serial/compiled.hpp) instead of compiling it again in
-// every unit that writes or reads one. Included by arraywire/standard.hpp.
+// copy in libarraywire-codecs (see serial/compiled.hpp) instead of compiling
+// it again in every unit that writes or reads one. Included by
+// arraywire/standard.hpp.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include <arraywire/export.hpp>
 #include <serial/builder.hpp>
 #include <serial/bytes.hpp>
 #include <serial/compiled.hpp>
@@ -18,9 +18,9 @@
 namespace arraywire::detail {
 
 // The compiled codec of V: declared here, defined and instantiated (for
-// R = the type of serial::get<V>()) in the library only.
+// R = the type of serial::get<V>()) in libarraywire-codecs only.
 template <class V>
-struct ARRAYWIRE_EXPORT CompiledVectorCodec {
+struct CompiledVectorCodec {
   static void put(serial::Builder& out, const V& v);
   template <class R>
   static serial::Result<V> runGetPartial(R r, serial::Bytes first);
@@ -30,7 +30,7 @@ struct ARRAYWIRE_EXPORT CompiledVectorCodec {
 
 }  // namespace arraywire::detail
 
-// X(V) for each container V compiled in the library.
+// X(V) for each container V compiled in libarraywire-codecs.
 // clang-format off
 #define ARRAYWIRE_FOR_EACH_COMPILED_VECTOR(X) \
   X(std::string)                              \

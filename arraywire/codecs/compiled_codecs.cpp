@@ -1,4 +1,4 @@
-// The library's one copy of the codecs of common vectors.
+// The one copy of the codecs of common vectors, for every program.
 #include <arraywire/serialize.hpp>
 
 namespace arraywire::detail {
