@@ -109,9 +109,10 @@ endfunction()
 # <NAME/export.hpp>, the version query NAME::version() from
 # <NAME/version.hpp> and <NAME/requires_cxx20.hpp>, which its public headers
 # include first. LAYERS are the platform layers it builds on; NEEDED are
-# deliverables it must carry as DT_NEEDED entries without calling them.
+# deliverables it must carry as DT_NEEDED entries without calling them;
+# ARCHIVES are static libraries of its own that its users link as well.
 function(quartet_add_deliverable name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "DESCRIPTION" "LAYERS;NEEDED")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "DESCRIPTION" "LAYERS;NEEDED;ARCHIVES")
   set(gen ${CMAKE_CURRENT_BINARY_DIR}/include/${name})
   string(TOUPPER ${name} QUARTET_LIB_UPPER)
   set(QUARTET_LIB ${name})
@@ -146,6 +147,15 @@ function(quartet_add_deliverable name)
     list(APPEND deps quartet-${layer})
   endforeach()
   set(requires ${deps})
+  set(pc_libs "-l${name}")
+  foreach(archive IN LISTS arg_ARCHIVES)
+    target_link_libraries(${name} PUBLIC ${archive})
+    get_target_property(archive_name ${archive} OUTPUT_NAME)
+    string(APPEND pc_libs " -l${archive_name}")
+    if(QUARTET_INSTALL)
+      install(TARGETS ${archive} EXPORT ${name}-targets ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+    endif()
+  endforeach()
   if(arg_NEEDED)
     # Keep the entry even though no symbol of it is referenced.
     target_link_options(${name} PRIVATE LINKER:--no-as-needed)
@@ -155,7 +165,7 @@ function(quartet_add_deliverable name)
     endforeach()
   endif()
   quartet_package(${name} PACKAGE ${name} NAMESPACE ${name}:: DESCRIPTION "${arg_DESCRIPTION}"
-    PC_LIBS "-l${name}" DEPENDS ${deps} REQUIRES ${requires} REQUIRES_PRIVATE ${arg_NEEDED})
+    PC_LIBS "${pc_libs}" DEPENDS ${deps} REQUIRES ${requires} REQUIRES_PRIVATE ${arg_NEEDED})
 endfunction()
 
 # Applies the project's own build settings to a test, benchmark, example or

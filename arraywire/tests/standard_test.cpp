@@ -3,6 +3,7 @@
 #include <arraywire/serialize.hpp>
 
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <utility>
@@ -60,6 +61,41 @@ TEST(StandardContainers, StringIsTheCountThenItsBytes) {
   EXPECT_EQ(whole.value, text);
   const auto split = doneOf(runChunked(serial::get<std::string>(), bytes, {3, 4000, 4001, 9000}));
   EXPECT_EQ(split.value, text);
+}
+
+// The library's compiled copies are what put and the drivers of these types
+// run; they must be taken (else every unit compiles its own) and agree with
+// the codec compiled here, whole and cut into chunks.
+template <class... Vs>
+void expectCompiledAgreeWithInline() {
+  (
+      [] {
+        using V = Vs;
+        using R = decltype(serial::get<V>());
+        static_assert(serial::detail::CompiledPut<V> && serial::detail::CompiledRead<R>);
+        using E = typename V::value_type;
+        const V value = {std::numeric_limits<E>::min(), E(1), std::numeric_limits<E>::max()};
+        serial::Builder inline_;
+        serial::SerializeImpl<V>::put(inline_, value);
+        EXPECT_EQ(encodeValue(value), inline_.toBytes());
+        const auto whole = doneOf(serial::Machine<V, R>::run(serial::get<V>(), inline_.toBytes()));
+        EXPECT_EQ(whole.value, value);
+        expectReadsBack(inline_.toBytes(), value);
+      }(),
+      ...);
+}
+
+TEST(StandardContainers, CommonVectorsRunTheLibrarysCompiledCodec) {
+  expectCompiledAgreeWithInline<
+      std::string, std::vector<char>, std::vector<std::int8_t>, std::vector<std::uint8_t>,
+      std::vector<std::int16_t>, std::vector<std::uint16_t>, std::vector<std::int32_t>,
+      std::vector<std::uint32_t>, std::vector<std::int64_t>, std::vector<std::uint64_t>,
+      std::vector<float>, std::vector<double>>();
+  // Any other reader of them, and other vectors, compile here.
+  static_assert(!serial::detail::CompiledRead<decltype(serial::label(
+                    "x", serial::get<std::vector<std::int32_t>>()))>);
+  static_assert(!serial::detail::CompiledPut<std::vector<std::vector<std::int32_t>>>);
+  static_assert(!serial::detail::CompiledPut<std::vector<bool>>);
 }
 
 TEST(StandardContainers, ElementsOfEveryShape) {

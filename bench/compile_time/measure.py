@@ -5,16 +5,19 @@ libraries, against the same job with a peer and against baselines.
     measure.py [--build DIR] [--rounds N] [--cxx CXX] [--cpu N] [TU.cpp ...]
 
 The units: arraywire_vector.cpp (encode + decode one std::vector<int32_t>),
-cereal_vector.cpp (the same with cereal; needs Debian's libcereal-dev, and is
-left out with a note when it is missing), tallyline_bar.cpp (renders one bar),
-empty.cpp, and for each library unit one generated unit that includes only the
-standard headers that unit and the library headers it reaches include. Extra
-units given on the command line are timed too, with the tree's include paths.
+arraywire_record.cpp (derive one two-field record codec, encode + decode a
+std::vector of it), cereal_vector.cpp and cereal_record.cpp (the same jobs
+with cereal; they need Debian's libcereal-dev, and are left out with a note
+when it is missing), tallyline_bar.cpp (renders one bar), empty.cpp, and for
+each library unit one generated unit that includes only the standard headers
+that unit and the library headers it reaches include. Extra units given on
+the command line are timed too, with the tree's include paths.
 
 Every round compiles each unit once (`CXX -std=c++20 -O2 -c`), starting one
 unit further along each round so that no unit always runs first; the report
 gives each unit's median wall time, its preprocessed size and its ratios to
-cereal's unit and to the empty one. DIR is a configured build tree (default
+cereal's unit of the same job (cereal_vector for units of no other job) and
+to the empty one. DIR is a configured build tree (default
 build/default), which holds the libraries' generated headers. Pin it to a
 CPU (--cpu, through taskset) on a shared machine. A benchmark: it asserts
 nothing about the times.
@@ -35,6 +38,13 @@ LIBRARIES = ["tallyline", "arraywire", "unitwrap", "fieldfold"]
 LAYERS = ["serial", "vec", "retain", "generics", "algebra", "functors"]
 STANDARD_HEADER = re.compile(r"^\s*#\s*include\s*<([a-z_0-9]+)>", re.MULTILINE)
 CEREAL_HEADER = pathlib.Path("/usr/include/cereal/cereal.hpp")
+CEREAL_UNITS = ["cereal_vector", "cereal_record"]
+
+
+def cereal_peer(name):
+    """The cereal unit that does the same job as unit `name`."""
+    job = name.split(":")[0].rsplit("_", 1)[-1]
+    return f"cereal_{job}" if f"cereal_{job}" in CEREAL_UNITS else "cereal_vector"
 
 
 def include_dirs(build):
@@ -88,14 +98,14 @@ def main():
 
 def report(args, flags, scratch):
     units = [("empty", HERE / "empty.cpp")]
-    for name in ["arraywire_vector", "tallyline_bar"]:
+    for name in ["arraywire_vector", "arraywire_record", "tallyline_bar"]:
         unit = HERE / f"{name}.cpp"
         baseline = scratch / f"{name}_standard_headers.cpp"
         baseline.write_text("".join(f"#include <{h}>\n"
                                     for h in standard_headers(args.cxx, flags, unit)))
         units += [(name, unit), (f"{name}: standard headers only", baseline)]
     if CEREAL_HEADER.exists():
-        units.append(("cereal_vector", HERE / "cereal_vector.cpp"))
+        units += [(name, HERE / f"{name}.cpp") for name in CEREAL_UNITS]
     else:
         print("cereal is not installed (apt-get install libcereal-dev): no cereal unit\n")
     units += [(unit.stem, unit.resolve()) for unit in args.extra]
@@ -111,13 +121,13 @@ def report(args, flags, scratch):
             times[name].append(time.perf_counter() - start)
 
     median = {name: statistics.median(seconds) for name, seconds in times.items()}
-    cereal = median.get("cereal_vector")
     pinned = f", pinned to CPU {args.cpu}" if pin else ""
     print(f"{args.cxx} -std=c++20 -O2 -c: medians of {args.rounds} alternating rounds{pinned}\n")
     print(f"{'translation unit':<42} {'median':>8} {'min-max':>13} {'lines':>8} "
           f"{'/cereal':>8} {'/empty':>7}")
     for name, unit in units:
         spread = f"{min(times[name]):.2f}-{max(times[name]):.2f}"
+        cereal = median.get(cereal_peer(name))
         vs_cereal = f"{median[name] / cereal:.2f}" if cereal else "-"
         print(f"{name:<42} {median[name]:>7.2f}s {spread:>13} "
               f"{preprocessed_lines(args.cxx, flags, unit):>8} {vs_cereal:>8} "

@@ -34,7 +34,11 @@ struct SerializeImpl<std::vector<T, A>> {
       arraywire::genericPutVector(out, std::span<const T>(v));
     }
   }
-  static auto get() { return arraywire::genericGetVector<std::vector<T, A>>(); }
+  // Spelled out, not deduced: asking whether a vector has a codec then
+  // instantiates no reader.
+  static arraywire::detail::VectorReader<std::vector<T, A>, decltype(serial::get<T>())> get() {
+    return arraywire::genericGetVector<std::vector<T, A>>();
+  }
 };
 
 /// Strings: the count, then the bytes, read back as they lie.
@@ -43,7 +47,11 @@ struct SerializeImpl<std::string> {
   static void put(Builder& out, const std::string& s) {
     arraywire::genericPutVector(out, std::span<const char>(s));
   }
-  static auto get() { return arraywire::genericGetVector<std::string>(); }
+  static arraywire::detail::VectorReader<std::string, decltype(serial::get<char>())> get() {
+    return arraywire::genericGetVector<std::string>();
+  }
 };
 
 }  // namespace serial
+
+#include <arraywire/detail/compiled_codecs.hpp>

@@ -26,6 +26,7 @@
 
 #include <serial/builder.hpp>
 #include <serial/bytes.hpp>
+#include <serial/compiled.hpp>
 #include <serial/detail/missing_codec.hpp>
 #include <serial/detail/swap_layout.hpp>
 #include <serial/failure.hpp>
@@ -72,7 +73,11 @@ struct Codecs {
 /// Appends the encoding of `value`.
 template <Serialize T>
 void put(Builder& out, const T& value) {
-  SerializeImpl<T>::put(out, value);
+  if constexpr (detail::CompiledPut<T>) {
+    CompiledCodec<T>::put(out, value);
+  } else {
+    SerializeImpl<T>::put(out, value);
+  }
 }
 /// Without a codec: the build fails, the first error naming the part of T without one and what to
 /// include or write.

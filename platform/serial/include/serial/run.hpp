@@ -17,6 +17,7 @@
 #include <vector>
 
 #include <serial/bytes.hpp>
+#include <serial/compiled.hpp>
 #include <serial/failure.hpp>
 #include <serial/input.hpp>
 #include <serial/reader.hpp>
@@ -204,19 +205,37 @@ class Partial {
 /// needs more. An exception other than a read failure passes to the caller.
 template <Reader R>
 Result<typename R::value_type> runGetPartial(R r, Bytes first) {
-  return Machine<typename R::value_type, R>::run(std::move(r), std::move(first));
+  if constexpr (detail::CompiledRead<R>) {
+    return CompiledCodec<typename R::value_type>::runGetPartial(std::move(r), std::move(first));
+  } else {
+    return Machine<typename R::value_type, R>::run(std::move(r), std::move(first));
+  }
 }
 
-/// Runs reader `r` on the whole input: Done, with the bytes the value left unread, or Fail; never
-/// Partial. An exception other than a read failure passes to the caller.
+namespace detail {
+
+// What runGet does, here or in a library's compiled copy.
 template <Reader R>
-Result<typename R::value_type> runGet(R r, Bytes input) {
+Result<typename R::value_type> runGetWhole(R r, Bytes input) {
   // One result, returned as it is: no move of it on the way out.
   auto result = runGetPartial(std::move(r), std::move(input));
   if (auto* partial = std::get_if<Partial<typename R::value_type>>(&result)) {
     result = std::move(*partial).feed(Bytes());
   }
   return result;
+}
+
+}  // namespace detail
+
+/// Runs reader `r` on the whole input: Done, with the bytes the value left unread, or Fail; never
+/// Partial. An exception other than a read failure passes to the caller.
+template <Reader R>
+Result<typename R::value_type> runGet(R r, Bytes input) {
+  if constexpr (detail::CompiledRead<R>) {
+    return CompiledCodec<typename R::value_type>::runGet(std::move(r), std::move(input));
+  } else {
+    return detail::runGetWhole(std::move(r), std::move(input));
+  }
 }
 
 }  // namespace serial
