@@ -1,4 +1,5 @@
 // arraywire/detail/compiled_codecs.hpp: common vectors' codecs, compiled once for every program.
+// Internal: not part of the public interface.
 //
 // For std::string and std::vector of numbers, put and the drivers call the
 // copy in libarraywire-codecs (see serial/compiled.hpp) instead of compiling

@@ -4,8 +4,8 @@
 // costs to build. A library that ships a type's codec compiled specialises
 // CompiledCodec<T> with declarations only:
 //   static void put(Builder&, const T&);      // as SerializeImpl<T>::put
-//   template <class R> static Result<T> runGetPartial(R, Bytes);
-//   template <class R> static Result<T> runGet(R, Bytes);
+//   `template <class R> static Result<T> runGetPartial(R, Bytes);`
+//   `template <class R> static Result<T> runGet(R, Bytes);`
 // instantiating the two for R = the type of get<T>(); put, runGetPartial and
 // runGet of T with that reader then call its copy. A specialisation must be
 // seen before T's codec is first used. It names no reader type, so that
