@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 #include <tallyline/detail/decimal.hpp>
 
@@ -36,11 +35,7 @@ char* scaledAt(char* out, bool negative, UInt128 magnitude, UInt128 den) noexcep
   const UInt128 tenths = magnitude * 10, quotient = tenths / den;
   const Scaled<UInt128> number = scaled<kScale>(quotient, tenths - quotient * den, den);
   if (negative && number.shown != 0) *out++ = '-';
-  out = tenthsAt(out, number.shown);
-  const UnitText& unit =
-      (kScale == Scale::kSiPrefixes ? kSiPrefixes.data() : kBinaryByteUnits.data())[number.unit];
-  std::memcpy(out, unit.text, sizeof unit.text);
-  return out + unit.size;
+  return unitAt<kScale>(tenthsAt(out, number.shown), number.unit);
 }
 
 }  // namespace

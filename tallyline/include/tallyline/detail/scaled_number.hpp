@@ -120,6 +120,15 @@ template <Scale kScale>
   return scaled<kScale>(quotient, tenths - quotient * den, den);
 }
 
+// Writes the text of unit from `out` on, with 4 bytes of room; returns its end.
+template <Scale kScale>
+[[gnu::always_inline]] inline char* unitAt(char* out, std::size_t unit) noexcept {
+  const UnitText& text =
+      (kScale == Scale::kSiPrefixes ? kSiPrefixes.data() : kBinaryByteUnits.data())[unit];
+  std::memcpy(out, text.text, sizeof text.text);
+  return out + text.size;
+}
+
 // Writes shown tenths below 10 * 1024 as "12.5" or "12", then the unit, from
 // `out` on, with 4 bytes of room past the unit; returns the end.
 template <Scale kScale>
@@ -148,10 +157,7 @@ template <Scale kScale>
     out[1] = static_cast<char>('0' + decimal);
     out += 2;
   }
-  const UnitText& unit =
-      (kScale == Scale::kSiPrefixes ? kSiPrefixes.data() : kBinaryByteUnits.data())[number.unit];
-  std::memcpy(out, unit.text, sizeof unit.text);
-  return out + unit.size;
+  return unitAt<kScale>(out, number.unit);
 }
 
 // The largest magnitude whose tenths fit 64 bits.
