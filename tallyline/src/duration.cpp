@@ -75,35 +75,6 @@ char* clockBefore(char* end, Int seconds) noexcept {
   return fieldsBefore<Int>(end, "", {s});
 }
 
-// Two digits, zero-filled, of value < 100.
-char* twoDigitsAt(char* out, std::uint64_t value) noexcept {
-  out[0] = static_cast<char>('0' + value / 10);
-  out[1] = static_cast<char>('0' + value % 10);
-  return out + 2;
-}
-
-// The usual span, directly.
-char* withUnitsAt(char* out, bool negative, std::uint64_t magnitude) noexcept {
-  const std::uint64_t hours = magnitude / 3600, minutes = magnitude % 3600 / 60;
-  const std::uint64_t secs = magnitude % 60;
-  if (negative) *out++ = '-';
-  if (hours == 0 && minutes == 0) {
-    out = detail::digitsAt(out, secs);
-  } else {
-    if (hours == 0) {
-      out = detail::digitsAt(out, minutes);
-    } else {
-      out = detail::digitsAt(out, hours);
-      *out++ = 'h';
-      out = twoDigitsAt(out, minutes);
-    }
-    *out++ = 'm';
-    out = twoDigitsAt(out, secs);
-  }
-  *out++ = 's';
-  return out;
-}
-
 // Any span; magnitude >= 0, sign is "-" or "".
 char* wideWithUnitsBefore(char* end, std::string_view sign, Int128 magnitude) noexcept {
   using Int = Int128;
@@ -145,8 +116,8 @@ char* unitsDurationAt(char* out, Duration d) noexcept {
   if (fitsInt64(ps)) {
     // |seconds| < 2^24.
     const std::int64_t seconds = roundedSecondsOf(static_cast<std::int64_t>(ps));
-    return withUnitsAt(out, seconds < 0,
-                       static_cast<std::uint64_t>(seconds < 0 ? -seconds : seconds));
+    if (seconds < 0) *out++ = '-';
+    return unitsSecondsAt(out, static_cast<std::uint64_t>(seconds < 0 ? -seconds : seconds));
   }
   const Int128 seconds = roundedSecondsOf(ps);
   // |seconds| < 2^88, so the magnitude cannot overflow.

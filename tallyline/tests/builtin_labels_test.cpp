@@ -271,6 +271,64 @@ TEST_F(TimeLabelsTest, Rates) {
             "7629394.5 YiB/s");
 }
 
+// The labels write the usual rates and spans inline; every count and span
+// must give the bytes of the general formatting, across units, roundings and
+// the limits of the inline path.
+TEST_F(TimeLabelsTest, InlineRatesAndSpansMatchTheGeneralFormatting) {
+  const Label<> items = rate("items", "alt");
+  const Label<> bytes = byteRate("alt");
+  const Label<> units = elapsedTime(renderDurationWithUnits);
+  const std::int64_t counts[] = {0,
+                                 1,
+                                 999,
+                                 1000,
+                                 1023,
+                                 1024,
+                                 9995,
+                                 99'995,
+                                 999'949,
+                                 999'950,
+                                 1'048'063,
+                                 1'048'064,
+                                 10'239'999,
+                                 detail::kMaxNarrowRateCount - 1,
+                                 detail::kMaxNarrowRateCount,
+                                 detail::kMaxNarrowRateCount + 1,
+                                 INT64_MAX,
+                                 -1,
+                                 -999'950,
+                                 INT64_MIN};
+  const std::int64_t spans[] = {-1'000'000'000,
+                                0,
+                                1,
+                                3,
+                                999'999'999,
+                                1'000'000'000,
+                                1'500'000'000,
+                                2'500'000'000,
+                                59'500'000'000,
+                                3'599'500'000'000,
+                                3'600'000'000'000,
+                                9'223'372'036'854'775,
+                                INT64_MAX};
+  for (const std::int64_t span : spans) {
+    const Timing timing{Timestamp{}, Timestamp{std::chrono::nanoseconds{span}}};
+    const Duration over = std::chrono::nanoseconds{span};
+    EXPECT_EQ(run(units, 0, 0, timing), renderDurationWithUnits(over)) << span << " ns";
+    for (const std::int64_t count : counts) {
+      SCOPED_TRACE(std::to_string(count) + " after " + std::to_string(span) + " ns");
+      EXPECT_EQ(run(items, count, 0, timing), detail::rateText(count, over, "items", "alt"));
+      EXPECT_EQ(run(bytes, count, 0, timing), detail::byteRateText(count, over, "alt"));
+    }
+  }
+  // Timestamps whose difference leaves 64 bits take the general path.
+  const Timing widest{Timestamp{std::chrono::nanoseconds{INT64_MIN}},
+                      Timestamp{std::chrono::nanoseconds{INT64_MAX}}};
+  const Duration all = durationBetween(widest.timingStart, widest.timingLastUpdate);
+  EXPECT_EQ(run(units, 0, 0, widest), renderDurationWithUnits(all));
+  EXPECT_EQ(run(items, 1000, 0, widest), detail::rateText(1000, all, "items", "alt"));
+}
+
 TEST_F(TimeLabelsTest, DurationsWithUnitsServeTheTimeLabels) {
   const Label<> line =
       elapsedTime(renderDurationWithUnits) + msg(" of ") + totalTime(renderDurationWithUnits, "?");

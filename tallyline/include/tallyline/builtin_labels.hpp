@@ -16,6 +16,7 @@
 
 #include <tallyline/detail/decimal.hpp>
 #include <tallyline/detail/int128.hpp>
+#include <tallyline/detail/scaled_number.hpp>
 #include <tallyline/detail/text_sink.hpp>
 #include <tallyline/duration.hpp>
 #include <tallyline/export.hpp>
@@ -94,6 +95,39 @@ TALLYLINE_EXPORT void appendRate(TextSink& out, Int128 count, Duration over,
 TALLYLINE_EXPORT void appendByteRate(TextSink& out, Int128 count, Duration over,
                                      const ConstantText& alternative);
 
+// The nanoseconds from `from` to `to`, or -1 when that span is negative or
+// beyond 64 bits: the spans of the usual renders, without 128-bit arithmetic.
+[[gnu::always_inline]] inline std::int64_t narrowNanosecondsBetween(Timestamp from,
+                                                                    Timestamp to) noexcept {
+  std::int64_t span = 0;
+  if (__builtin_sub_overflow(to.time_since_epoch().count(), from.time_since_epoch().count(),
+                             &span)) {
+    return -1;
+  }
+  return span < 0 ? -1 : span;
+}
+
+// The largest count whose rate is written inline: its nanosecond product
+// keeps the tenths in 64 bits.
+inline constexpr std::int64_t kMaxNarrowRateCount =
+    static_cast<std::int64_t>(kMaxNarrowScaled / 1'000'000'000);
+
+// The number of the usual rate, count over a positive span of nanoseconds
+// within 64 bits, written into out inline as appendRate and appendByteRate
+// write it; its end (the caller commits it and the unit), or nullptr for any
+// other rate.
+template <Scale kScale>
+[[gnu::always_inline]] inline char* narrowRateAt(TextSink& out, std::int64_t count,
+                                                 const Timing& timing) {
+  const std::int64_t span = narrowNanosecondsBetween(timing.timingStart, timing.timingLastUpdate);
+  if (span <= 0 || count < 0 || count > kMaxNarrowRateCount) [[unlikely]] {
+    return nullptr;
+  }
+  return narrowScaledNumberAt<kScale>(out.reserve(kMaxScaledNumberLength + 2),
+                                      static_cast<std::uint64_t>(count) * 1'000'000'000,
+                                      static_cast<std::uint64_t>(span));
+}
+
 // "12.5 MiB / 100 MiB": done and to-do bytes, each in its own binary unit.
 TALLYLINE_EXPORT void appendByteSize(TextSink& out, std::int64_t done, std::int64_t todo);
 
@@ -118,6 +152,19 @@ class DurationText {
     }
     char* const first = out.reserve(kMaxDurationLength);
     out.commitAscii(form_ == Form::kClock ? clockDurationAt(first, d) : unitsDurationAt(first, d));
+  }
+
+  // appendTo of the span from `from` to `to`: the units of a span that is
+  // not negative and fits 64 bits of nanoseconds, inline.
+  [[gnu::always_inline]] void appendBetween(TextSink& out, Timestamp from, Timestamp to) const {
+    const std::int64_t span = narrowNanosecondsBetween(from, to);
+    if (form_ == Form::kUnits && span >= 0) [[likely]] {
+      out.commitAscii(
+          unitsSecondsAt(out.reserve(kMaxDurationLength),
+                         roundedSecondsOfNanoseconds(static_cast<std::uint64_t>(span))));
+      return;
+    }
+    appendTo(out, durationBetween(from, to));
   }
 
  private:
@@ -166,6 +213,11 @@ struct RateText {
 
   template <class S>
   void appendTo(TextSink& out, const Progress<S>& progress, const Timing& timing) const {
+    if (char* const end = narrowRateAt<Scale::kSiPrefixes>(out, progress.progressDone, timing)) {
+      out.commitAscii(end);
+      suffix.appendTo(out);
+      return;
+    }
     appendRate(out, progress.progressDone,
                durationBetween(timing.timingStart, timing.timingLastUpdate), suffix, alternative);
   }
@@ -176,6 +228,12 @@ struct ByteRateText {
 
   template <class S>
   void appendTo(TextSink& out, const Progress<S>& progress, const Timing& timing) const {
+    if (char* const end = narrowRateAt<Scale::kBinaryBytes>(out, progress.progressDone, timing)) {
+      end[0] = '/';
+      end[1] = 's';
+      out.commitAscii(end + 2);
+      return;
+    }
     appendByteRate(out, progress.progressDone,
                    durationBetween(timing.timingStart, timing.timingLastUpdate), alternative);
   }
@@ -186,7 +244,7 @@ struct ElapsedText {
 
   template <class S>
   void appendTo(TextSink& out, const Progress<S>& /*progress*/, const Timing& timing) const {
-    render.appendTo(out, durationBetween(timing.timingStart, timing.timingLastUpdate));
+    render.appendBetween(out, timing.timingStart, timing.timingLastUpdate);
   }
 };
 

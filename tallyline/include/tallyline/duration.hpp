@@ -11,6 +11,8 @@
 #include <compare>
 #include <concepts>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include <tallyline/detail/decimal.hpp>
@@ -107,6 +109,50 @@ inline constexpr std::size_t kMaxDurationLength = 3 * (kMaxDecimalLength + 3);
 // `out` on without a string of their own; each returns the end.
 TALLYLINE_EXPORT char* clockDurationAt(char* out, Duration d) noexcept;
 TALLYLINE_EXPORT char* unitsDurationAt(char* out, Duration d) noexcept;
+
+// Nanoseconds rounded to whole seconds, an exact half to the even one.
+[[gnu::always_inline]] inline std::uint64_t roundedSecondsOfNanoseconds(
+    std::uint64_t nanoseconds) noexcept {
+  constexpr std::uint64_t kPerSecond = 1'000'000'000;
+  std::uint64_t seconds = nanoseconds / kPerSecond;
+  const std::uint64_t rest = nanoseconds % kPerSecond;
+  if (rest > kPerSecond / 2 || (rest == kPerSecond / 2 && seconds % 2 != 0)) ++seconds;
+  return seconds;
+}
+
+// Writes value < 100 in one or two digits from `out` on; returns the end.
+[[gnu::always_inline]] inline char* smallDigitsAt(char* out, std::uint64_t value) noexcept {
+  if (value < 10) {
+    *out = static_cast<char>('0' + value);
+    return out + 1;
+  }
+  std::memcpy(out, &kDigitPairs[2 * value], 2);
+  return out + 2;
+}
+
+// The text of unitsDurationAt for whole seconds, written from `out` on;
+// returns the end.
+[[gnu::always_inline]] inline char* unitsSecondsAt(char* out, std::uint64_t seconds) noexcept {
+  const std::uint64_t hours = seconds / 3600, minutes = seconds % 3600 / 60;
+  const std::uint64_t secs = seconds % 60;
+  if (hours == 0 && minutes == 0) {
+    out = smallDigitsAt(out, secs);
+  } else {
+    if (hours == 0) {
+      out = smallDigitsAt(out, minutes);
+    } else {
+      out = digitsAt(out, hours);
+      *out++ = 'h';
+      std::memcpy(out, &kDigitPairs[2 * minutes], 2);
+      out += 2;
+    }
+    *out++ = 'm';
+    std::memcpy(out, &kDigitPairs[2 * secs], 2);
+    out += 2;
+  }
+  *out++ = 's';
+  return out;
+}
 
 }  // namespace detail
 

@@ -40,18 +40,18 @@ struct SpinnerFrameText {
   template <class S>
   void appendTo(TextSink& out, const Progress<S>& /*progress*/, const Timing& timing) const {
     if (frames.empty()) return;
-    // Exact for any two timestamps, and in 64 bits (no division call) for
-    // those less than three centuries apart.
-    const Int128 elapsed = Int128{timing.timingLastUpdate.time_since_epoch().count()} -
-                           timing.timingStart.time_since_epoch().count();
+    // In 64 bits (no division call) for timestamps less than three centuries
+    // apart, exact for any two.
+    const std::int64_t span = narrowNanosecondsBetween(timing.timingStart, timing.timingLastUpdate);
     const std::int64_t tick = period.count();
+    const auto size = static_cast<std::int64_t>(frames.size());
     std::size_t frame = 0;
-    if (elapsed > 0 && tick > 0) {
-      const auto size = static_cast<std::int64_t>(frames.size());
-      frame = static_cast<std::size_t>(
-          elapsed <= INT64_MAX
-              ? divide(divide(static_cast<std::int64_t>(elapsed), tick).quotient, size).remainder
-              : static_cast<std::int64_t>(elapsed / tick % size));
+    if (span > 0 && tick > 0) {
+      frame = static_cast<std::size_t>(divide(divide(span, tick).quotient, size).remainder);
+    } else if (span < 0 && tick > 0) [[unlikely]] {
+      const Int128 elapsed = Int128{timing.timingLastUpdate.time_since_epoch().count()} -
+                             timing.timingStart.time_since_epoch().count();
+      if (elapsed > 0) frame = static_cast<std::size_t>(elapsed / tick % size);
     }
     frames[frame].appendTo(out);
   }

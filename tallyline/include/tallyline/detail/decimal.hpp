@@ -16,13 +16,16 @@ namespace tallyline::detail {
 // Room for the decimal form of any Int128.
 inline constexpr std::size_t kMaxDecimalLength = 40;
 
+// The two digits of each number below 100, "00" to "99", one after the other.
+inline constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // Writes the digits of magnitude to end just before `end` and returns the
 // first; two digits a step, as most values a label shows have few.
 inline char* digitsBefore(char* end, std::uint64_t magnitude) noexcept {
-  static constexpr char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
+  constexpr const char* kPairs = kDigitPairs;
   while (magnitude >= 100) {
     const std::size_t pair = 2 * static_cast<std::size_t>(magnitude % 100);
     magnitude /= 100;
