@@ -8,12 +8,20 @@
 
 #include <tallyline/export.hpp>
 
+#if __has_include(<sys/single_threaded.h>)
+#include <sys/single_threaded.h>
+#define TALLYLINE_KNOWS_SINGLE_THREADED 1
+#endif
+
 namespace tallyline::detail {
 
 // A mutual-exclusion lock (BasicLockable, so std::lock_guard releases it as
 // an exception passes): taken with one compare-and-swap when free; a thread
 // that finds it taken marks it contended and sleeps until an unlock wakes
-// it, as a futex-based mutex does. Not recursive, not fair.
+// it, as a futex-based mutex does. Not recursive, not fair. While the process
+// has one thread it takes and frees the word without atomic instructions, as
+// glibc's own mutexes do: nothing can contend then, and glibc stops saying
+// so before a second thread starts.
 class BarLock {
  public:
   BarLock() noexcept = default;
@@ -21,6 +29,10 @@ class BarLock {
   BarLock& operator=(const BarLock&) = delete;
 
   void lock() noexcept {
+    if (singleThreaded() && __atomic_load_n(&word_, __ATOMIC_RELAXED) == kFree) {
+      __atomic_store_n(&word_, kLocked, __ATOMIC_RELAXED);
+      return;
+    }
     int expected = kFree;
     if (!__atomic_compare_exchange_n(&word_, &expected, kLocked, false, __ATOMIC_ACQUIRE,
                                      __ATOMIC_RELAXED)) [[unlikely]] {
@@ -28,6 +40,10 @@ class BarLock {
     }
   }
   void unlock() noexcept {
+    if (singleThreaded()) {
+      __atomic_store_n(&word_, kFree, __ATOMIC_RELAXED);
+      return;
+    }
     if (__atomic_exchange_n(&word_, kFree, __ATOMIC_RELEASE) == kContended) [[unlikely]] {
       wakeOne();
     }
@@ -37,6 +53,14 @@ class BarLock {
   static constexpr int kFree = 0;
   static constexpr int kLocked = 1;
   static constexpr int kContended = 2;  // locked, and a thread may be waiting
+
+  static bool singleThreaded() noexcept {
+#ifdef TALLYLINE_KNOWS_SINGLE_THREADED
+    return __libc_single_threaded != 0;
+#else
+    return false;
+#endif
+  }
 
   // In the library, so that no user compiles the waiting machinery.
   TALLYLINE_EXPORT void waitAndLock() noexcept;
