@@ -16,6 +16,7 @@
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <thread>
 
 #include <tallyline/tallyline.hpp>
 
@@ -90,8 +91,6 @@ void BM_BaselineClockAndUncontendedLock(benchmark::State& state) {
     mutex.unlock();
   }
 }
-BENCHMARK(BM_BaselineClockAndUncontendedLock);
-BENCHMARK(BM_BaselineClockAndUncontendedLock)->Threads(8)->UseRealTime();
 
 // Not the baseline: the floor of any design with one lock per bar, for
 // reading the 8-thread figure (all threads take the same mutex).
@@ -104,7 +103,6 @@ void BM_ReferenceClockAndSharedLock(benchmark::State& state) {
     mutex.unlock();
   }
 }
-BENCHMARK(BM_ReferenceClockAndSharedLock)->Threads(8)->UseRealTime();
 
 // The same floor with the bar's own lock, which waits otherwise than
 // std::mutex: what the bar's update adds to its lock shows against this.
@@ -117,28 +115,21 @@ void BM_ReferenceClockAndSharedBarLock(benchmark::State& state) {
     lock.unlock();
   }
 }
-BENCHMARK(BM_ReferenceClockAndSharedBarLock)->Threads(8)->UseRealTime();
 
 void BM_IncProgressWithoutDraw(benchmark::State& state) {
   const tallyline::ProgressBar<>& bar = quietBar();
   for (auto _ : state) tallyline::incProgress(bar, 1);
 }
-BENCHMARK(BM_IncProgressWithoutDraw);
-BENCHMARK(BM_IncProgressWithoutDraw)->Threads(8)->UseRealTime();
 
 void BM_ConsoleIncProgressWithoutDraw(benchmark::State& state) {
   const tallyline::ProgressBar<>& bar = quietConsoleBar();
   for (auto _ : state) tallyline::incProgress(bar, 1);
 }
-BENCHMARK(BM_ConsoleIncProgressWithoutDraw);
-BENCHMARK(BM_ConsoleIncProgressWithoutDraw)->Threads(8)->UseRealTime();
 
 void BM_TickingConsoleIncProgressWithoutDraw(benchmark::State& state) {
   const tallyline::ProgressBar<>& bar = quietTickingConsoleBar();
   for (auto _ : state) tallyline::incProgress(bar, 1);
 }
-BENCHMARK(BM_TickingConsoleIncProgressWithoutDraw);
-BENCHMARK(BM_TickingConsoleIncProgressWithoutDraw)->Threads(8)->UseRealTime();
 
 // A file name longer than a string holds in place: each message is copied
 // into the capacity the one before left.
@@ -148,8 +139,6 @@ void BM_SetMessageWithoutDraw(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) tallyline::setMessage(bar, names[i++ & 1]);
 }
-BENCHMARK(BM_SetMessageWithoutDraw);
-BENCHMARK(BM_SetMessageWithoutDraw)->Threads(8)->UseRealTime();
 
 // Every update draws an 80-column defStyle line: render, write, flush.
 void BM_IncProgressDrawing(benchmark::State& state) {
@@ -161,7 +150,6 @@ void BM_IncProgressDrawing(benchmark::State& state) {
   for (auto _ : state) tallyline::incProgress(bar, 1);
   reportAllocations(state, before);
 }
-BENCHMARK(BM_IncProgressDrawing);
 
 // The same on a console's terminal, below two other bars: each draw writes
 // all three lines again (the exact counts change the line every time; a
@@ -181,6 +169,35 @@ void BM_ConsoleIncProgressDrawing(benchmark::State& state) {
   for (auto _ : state) tallyline::incProgress(bar, 1);
   reportAllocations(state, before);
 }
+
+// The same floor once the process has had a second thread: glibc's mutex,
+// like the bar's lock, then takes and frees its word with atomic
+// instructions, as it does beside a console's tick thread.
+void BM_BaselineClockAndUncontendedLockOnceThreaded(benchmark::State& state) {
+  std::thread([] {}).join();
+  BM_BaselineClockAndUncontendedLock(state);
+}
+
+// Registered by the state of the process they run in, which no benchmark
+// can undo: while it has had one thread only, glibc's mutex and the bar's
+// lock skip atomic instructions; from the first thread on (a tick thread,
+// or Threads(8)), neither does.
+BENCHMARK(BM_BaselineClockAndUncontendedLock);
+BENCHMARK(BM_IncProgressWithoutDraw);
+BENCHMARK(BM_ConsoleIncProgressWithoutDraw);
+BENCHMARK(BM_SetMessageWithoutDraw);
+BENCHMARK(BM_IncProgressDrawing);
 BENCHMARK(BM_ConsoleIncProgressDrawing);
+
+BENCHMARK(BM_BaselineClockAndUncontendedLockOnceThreaded);
+BENCHMARK(BM_TickingConsoleIncProgressWithoutDraw);
+
+BENCHMARK(BM_BaselineClockAndUncontendedLock)->Threads(8)->UseRealTime();
+BENCHMARK(BM_ReferenceClockAndSharedLock)->Threads(8)->UseRealTime();
+BENCHMARK(BM_ReferenceClockAndSharedBarLock)->Threads(8)->UseRealTime();
+BENCHMARK(BM_IncProgressWithoutDraw)->Threads(8)->UseRealTime();
+BENCHMARK(BM_ConsoleIncProgressWithoutDraw)->Threads(8)->UseRealTime();
+BENCHMARK(BM_TickingConsoleIncProgressWithoutDraw)->Threads(8)->UseRealTime();
+BENCHMARK(BM_SetMessageWithoutDraw)->Threads(8)->UseRealTime();
 
 }  // namespace
