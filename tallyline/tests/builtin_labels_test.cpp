@@ -329,6 +329,51 @@ TEST_F(TimeLabelsTest, InlineRatesAndSpansMatchTheGeneralFormatting) {
   EXPECT_EQ(run(items, 1000, 0, widest), detail::rateText(1000, all, "items", "alt"));
 }
 
+// A join of labels with bounded texts writes them in one run of reserved room,
+// with rare paths (a caller's renderer, a rate beyond 64 bits) written through
+// the buffer in the middle of it; its text and width are its pieces' texts
+// written one by one.
+TEST_F(TimeLabelsTest, AJoinedRunWritesWhatItsPiecesWriteAlone) {
+  const std::string wide(300, 'w');  // beyond the buffer's own room
+  const std::vector<Label<>> pieces = {
+      spinnerFrame({"a", "\u2588\u2588", "bc"}, 1s),
+      msg(wide),
+      count("f"),
+      rate("f", ".."),
+      elapsedTime(renderDuration),
+      elapsedTime([](Duration d) { return "<" + renderDuration(d) + ">"; }),
+      byteRate("-"),
+      msg(""),
+      elapsedTime(renderDurationWithUnits),
+  };
+  const Label<> joined = spinnerFrame({"a", "\u2588\u2588", "bc"}, 1s) + msg(wide) + count("f") +
+                         rate("f", "..") + elapsedTime(renderDuration) +
+                         elapsedTime([](Duration d) { return "<" + renderDuration(d) + ">"; }) +
+                         byteRate("-") + msg("") + elapsedTime(renderDurationWithUnits);
+  const std::int64_t counts[] = {0, 999'950, detail::kMaxNarrowRateCount + 1, INT64_MAX, INT64_MIN};
+  const Timing timings[] = {
+      elapsedBy(-2s),
+      elapsedBy(0s),
+      elapsedBy(1500ms),
+      elapsedBy(3'599'500ms),
+      Timing{Timestamp{}, Timestamp{std::chrono::nanoseconds{INT64_MAX}}},
+      Timing{Timestamp{std::chrono::nanoseconds{INT64_MIN}},
+             Timestamp{std::chrono::nanoseconds{INT64_MAX}}},
+  };
+  for (const Timing& timing : timings) {
+    for (const std::int64_t done : counts) {
+      const Progress<> progress{done, kUnknownTotal, {}};
+      std::string alone;
+      for (const Label<>& piece : pieces) alone += runLabel(piece, progress, timing);
+      detail::TextSink run;
+      detail::appendText(run, joined, progress, timing);
+      SCOPED_TRACE(alone);
+      EXPECT_EQ(run.view(), alone);
+      EXPECT_EQ(run.width(), detail::codePointCount(alone));
+    }
+  }
+}
+
 TEST_F(TimeLabelsTest, DurationsWithUnitsServeTheTimeLabels) {
   const Label<> line =
       elapsedTime(renderDurationWithUnits) + msg(" of ") + totalTime(renderDurationWithUnits, "?");

@@ -63,10 +63,12 @@ inline void appendPercentage(TextSink& out, std::int64_t done, std::int64_t todo
 // " 5/100": done right-aligned to the width of todo.
 TALLYLINE_EXPORT void appendExact(TextSink& out, std::int64_t done, std::int64_t todo);
 
-// "3500 files": done, then suffix (" files", or nothing).
-inline void appendCount(TextSink& out, std::int64_t done, const ConstantText& suffix) {
-  out.commitAscii(decimalFormAt(out.reserve(kMaxDecimalLength), done));
-  suffix.appendTo(out);
+// "3500 files": done, then suffix (" files", or nothing), in at most
+// kMaxDecimalLength + suffix.maxLength() bytes.
+[[gnu::always_inline]] inline void writeCount(TextCursor& out, std::int64_t done,
+                                              const ConstantText& suffix) {
+  out.putAscii(decimalFormAt(out.at(), done));
+  suffix.writeTo(out);
 }
 
 // The estimated total time, in the truncating fixed-point steps the labels
@@ -113,18 +115,17 @@ inline constexpr std::int64_t kMaxNarrowRateCount =
     static_cast<std::int64_t>(kMaxNarrowScaled / 1'000'000'000);
 
 // The number of the usual rate, count over a positive span of nanoseconds
-// within 64 bits, written into out inline as appendRate and appendByteRate
-// write it; its end (the caller commits it and the unit), or nullptr for any
-// other rate.
+// within 64 bits, written from `out` on inline as appendRate and
+// appendByteRate write it (kMaxScaledNumberLength bytes suffice); its end,
+// or nullptr for any other rate.
 template <Scale kScale>
-[[gnu::always_inline]] inline char* narrowRateAt(TextSink& out, std::int64_t count,
+[[gnu::always_inline]] inline char* narrowRateAt(char* out, std::int64_t count,
                                                  const Timing& timing) {
   const std::int64_t span = narrowNanosecondsBetween(timing.timingStart, timing.timingLastUpdate);
   if (span <= 0 || count < 0 || count > kMaxNarrowRateCount) [[unlikely]] {
     return nullptr;
   }
-  return narrowScaledNumberAt<kScale>(out.reserve(kMaxScaledNumberLength + 2),
-                                      static_cast<std::uint64_t>(count) * 1'000'000'000,
+  return narrowScaledNumberAt<kScale>(out, static_cast<std::uint64_t>(count) * 1'000'000'000,
                                       static_cast<std::uint64_t>(span));
 }
 
@@ -154,17 +155,21 @@ class DurationText {
     out.commitAscii(form_ == Form::kClock ? clockDurationAt(first, d) : unitsDurationAt(first, d));
   }
 
-  // appendTo of the span from `from` to `to`: the units of a span that is
-  // not negative and fits 64 bits of nanoseconds, inline.
-  [[gnu::always_inline]] void appendBetween(TextSink& out, Timestamp from, Timestamp to) const {
+  // appendTo of the span from `from` to `to`, in at most kMaxDurationLength
+  // bytes for the library's renderers: the units of a span that is not
+  // negative and fits 64 bits of nanoseconds, inline.
+  [[gnu::always_inline]] void writeBetween(TextCursor& out, Timestamp from, Timestamp to) const {
     const std::int64_t span = narrowNanosecondsBetween(from, to);
     if (form_ == Form::kUnits && span >= 0) [[likely]] {
-      out.commitAscii(
-          unitsSecondsAt(out.reserve(kMaxDurationLength),
-                         roundedSecondsOfNanoseconds(static_cast<std::uint64_t>(span))));
-      return;
+      out.putAscii(
+          unitsSecondsAt(out.at(), roundedSecondsOfNanoseconds(static_cast<std::uint64_t>(span))));
+    } else if (form_ == Form::kCaller) {
+      out.viaSink([&](TextSink& sink) { sink.append(render_(durationBetween(from, to))); });
+    } else {
+      const Duration d = durationBetween(from, to);
+      out.putAscii(form_ == Form::kClock ? clockDurationAt(out.at(), d)
+                                         : unitsDurationAt(out.at(), d));
     }
-    appendTo(out, durationBetween(from, to));
   }
 
  private:
@@ -207,44 +212,58 @@ struct ByteSizeText {
 };
 
 // The units and alternatives below are measured once, when the label is made.
+// Those with a bound write into a cursor (see WritesBounded); their rare
+// paths write through the sink.
 struct RateText {
   ConstantText suffix;
   ConstantText alternative;
 
+  std::size_t maxLength() const noexcept { return kMaxScaledNumberLength + suffix.maxLength(); }
   template <class S>
-  void appendTo(TextSink& out, const Progress<S>& progress, const Timing& timing) const {
-    if (char* const end = narrowRateAt<Scale::kSiPrefixes>(out, progress.progressDone, timing)) {
-      out.commitAscii(end);
-      suffix.appendTo(out);
+  [[gnu::always_inline]] void writeTo(TextCursor& out, const Progress<S>& progress,
+                                      const Timing& timing) const {
+    if (char* const end =
+            narrowRateAt<Scale::kSiPrefixes>(out.at(), progress.progressDone, timing)) {
+      out.putAscii(end);
+      suffix.writeTo(out);
       return;
     }
-    appendRate(out, progress.progressDone,
-               durationBetween(timing.timingStart, timing.timingLastUpdate), suffix, alternative);
+    out.viaSink([&](TextSink& sink) {
+      appendRate(sink, progress.progressDone,
+                 durationBetween(timing.timingStart, timing.timingLastUpdate), suffix, alternative);
+    });
   }
 };
 
 struct ByteRateText {
   ConstantText alternative;
 
+  std::size_t maxLength() const noexcept { return kMaxScaledNumberLength + 2; }
   template <class S>
-  void appendTo(TextSink& out, const Progress<S>& progress, const Timing& timing) const {
-    if (char* const end = narrowRateAt<Scale::kBinaryBytes>(out, progress.progressDone, timing)) {
+  [[gnu::always_inline]] void writeTo(TextCursor& out, const Progress<S>& progress,
+                                      const Timing& timing) const {
+    if (char* const end =
+            narrowRateAt<Scale::kBinaryBytes>(out.at(), progress.progressDone, timing)) {
       end[0] = '/';
       end[1] = 's';
-      out.commitAscii(end + 2);
+      out.putAscii(end + 2);
       return;
     }
-    appendByteRate(out, progress.progressDone,
-                   durationBetween(timing.timingStart, timing.timingLastUpdate), alternative);
+    out.viaSink([&](TextSink& sink) {
+      appendByteRate(sink, progress.progressDone,
+                     durationBetween(timing.timingStart, timing.timingLastUpdate), alternative);
+    });
   }
 };
 
 struct ElapsedText {
   DurationText render;
 
+  std::size_t maxLength() const noexcept { return kMaxDurationLength; }
   template <class S>
-  void appendTo(TextSink& out, const Progress<S>& /*progress*/, const Timing& timing) const {
-    render.appendBetween(out, timing.timingStart, timing.timingLastUpdate);
+  [[gnu::always_inline]] void writeTo(TextCursor& out, const Progress<S>& /*progress*/,
+                                      const Timing& timing) const {
+    render.writeBetween(out, timing.timingStart, timing.timingLastUpdate);
   }
 };
 

@@ -58,6 +58,13 @@ class TextSink {
     width_ += written;
   }
 
+  // Keeps the bytes written since reserve, up to end, which measure width
+  // code points.
+  [[gnu::always_inline]] void commit(const char* end, std::size_t width) noexcept {
+    size_ = static_cast<std::size_t>(end - data_);
+    width_ += width;
+  }
+
   // text count times, count >= 1. An empty text is done at once whatever the
   // count; one too long for a string is a length error before any copy.
   void appendCopies(std::string_view text, std::int64_t count) {
@@ -95,6 +102,52 @@ class TextSink {
   std::size_t capacity_ = kInline;
   std::size_t width_ = 0;
   char local_[kInline];
+};
+
+// A run of pieces written into room reserved once, for a chain of labels
+// whose texts have a bound: the end and the width stay in registers and
+// reach the sink once, not after every piece. A piece's unbounded rare path
+// writes through viaSink, and the run goes on after it.
+class TextCursor {
+ public:
+  [[gnu::always_inline]] TextCursor(TextSink& sink, std::size_t room)
+      : sink_(sink), room_(room), at_(sink.reserve(room)) {}
+  TextCursor(const TextCursor&) = delete;
+  TextCursor& operator=(const TextCursor&) = delete;
+
+  // text, measured by the caller as `width` code points.
+  [[gnu::always_inline]] void put(std::string_view text, std::size_t width) noexcept {
+    copyShort(at_, text);
+    at_ += text.size();
+    width_ += width;
+  }
+
+  // Where a piece formats its one-byte characters in place, then putAscii
+  // of their end.
+  char* at() const noexcept { return at_; }
+  [[gnu::always_inline]] void putAscii(char* end) noexcept {
+    width_ += static_cast<std::size_t>(end - at_);
+    at_ = end;
+  }
+
+  // write(sink) with the run's text so far in the sink; the rest of the run
+  // has the whole room again.
+  template <class F>
+  void viaSink(F&& write) {
+    sink_.commit(at_, width_);
+    width_ = 0;
+    write(sink_);
+    at_ = sink_.reserve(room_);
+  }
+
+  // Hands the run's text to the sink.
+  [[gnu::always_inline]] void finish() noexcept { sink_.commit(at_, width_); }
+
+ private:
+  TextSink& sink_;
+  std::size_t room_;
+  char* at_;
+  std::size_t width_ = 0;
 };
 
 }  // namespace tallyline::detail
