@@ -63,11 +63,10 @@ inline void appendPercentage(TextSink& out, std::int64_t done, std::int64_t todo
 // " 5/100": done right-aligned to the width of todo.
 TALLYLINE_EXPORT void appendExact(TextSink& out, std::int64_t done, std::int64_t todo);
 
-// "3500 files": done, then suffix (" files", or nothing), in at most
-// kMaxDecimalLength + suffix.maxLength() bytes.
+// "3500 files": done, then suffix (" files", or nothing).
 [[gnu::always_inline]] inline void writeCount(TextCursor& out, std::int64_t done,
                                               const ConstantText& suffix) {
-  out.putAscii(decimalFormAt(out.at(), done));
+  out.putAscii(decimalFormAt(out.reserve(kMaxDecimalLength), done));
   suffix.writeTo(out);
 }
 
@@ -155,20 +154,19 @@ class DurationText {
     out.commitAscii(form_ == Form::kClock ? clockDurationAt(first, d) : unitsDurationAt(first, d));
   }
 
-  // appendTo of the span from `from` to `to`, in at most kMaxDurationLength
-  // bytes for the library's renderers: the units of a span that is not
-  // negative and fits 64 bits of nanoseconds, inline.
+  // appendTo of the span from `from` to `to`: the units of a span that is
+  // not negative and fits 64 bits of nanoseconds, inline.
   [[gnu::always_inline]] void writeBetween(TextCursor& out, Timestamp from, Timestamp to) const {
     const std::int64_t span = narrowNanosecondsBetween(from, to);
     if (form_ == Form::kUnits && span >= 0) [[likely]] {
-      out.putAscii(
-          unitsSecondsAt(out.at(), roundedSecondsOfNanoseconds(static_cast<std::uint64_t>(span))));
+      out.putAscii(unitsSecondsAt(out.reserve(kMaxDurationLength),
+                                  roundedSecondsOfNanoseconds(static_cast<std::uint64_t>(span))));
     } else if (form_ == Form::kCaller) {
       out.viaSink([&](TextSink& sink) { sink.append(render_(durationBetween(from, to))); });
     } else {
       const Duration d = durationBetween(from, to);
-      out.putAscii(form_ == Form::kClock ? clockDurationAt(out.at(), d)
-                                         : unitsDurationAt(out.at(), d));
+      char* const first = out.reserve(kMaxDurationLength);
+      out.putAscii(form_ == Form::kClock ? clockDurationAt(first, d) : unitsDurationAt(first, d));
     }
   }
 
@@ -212,18 +210,17 @@ struct ByteSizeText {
 };
 
 // The units and alternatives below are measured once, when the label is made.
-// Those with a bound write into a cursor (see WritesBounded); their rare
-// paths write through the sink.
+// Those that write through a cursor (see WritesInRun) join into one run;
+// their rare paths write to the sink.
 struct RateText {
   ConstantText suffix;
   ConstantText alternative;
 
-  std::size_t maxLength() const noexcept { return kMaxScaledNumberLength + suffix.maxLength(); }
   template <class S>
   [[gnu::always_inline]] void writeTo(TextCursor& out, const Progress<S>& progress,
                                       const Timing& timing) const {
-    if (char* const end =
-            narrowRateAt<Scale::kSiPrefixes>(out.at(), progress.progressDone, timing)) {
+    if (char* const end = narrowRateAt<Scale::kSiPrefixes>(out.reserve(kMaxScaledNumberLength),
+                                                           progress.progressDone, timing)) {
       out.putAscii(end);
       suffix.writeTo(out);
       return;
@@ -238,12 +235,11 @@ struct RateText {
 struct ByteRateText {
   ConstantText alternative;
 
-  std::size_t maxLength() const noexcept { return kMaxScaledNumberLength + 2; }
   template <class S>
   [[gnu::always_inline]] void writeTo(TextCursor& out, const Progress<S>& progress,
                                       const Timing& timing) const {
-    if (char* const end =
-            narrowRateAt<Scale::kBinaryBytes>(out.at(), progress.progressDone, timing)) {
+    if (char* const end = narrowRateAt<Scale::kBinaryBytes>(out.reserve(kMaxScaledNumberLength + 2),
+                                                            progress.progressDone, timing)) {
       end[0] = '/';
       end[1] = 's';
       out.putAscii(end + 2);
@@ -259,7 +255,6 @@ struct ByteRateText {
 struct ElapsedText {
   DurationText render;
 
-  std::size_t maxLength() const noexcept { return kMaxDurationLength; }
   template <class S>
   [[gnu::always_inline]] void writeTo(TextCursor& out, const Progress<S>& /*progress*/,
                                       const Timing& timing) const {

@@ -11,6 +11,7 @@
 
 #include <tallyline/requires_cxx20.hpp>
 
+#include <array>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -39,15 +40,26 @@ namespace detail {
 // The text of a label that ignores progress and timing.
 struct ConstantText {
   ConstantText() = default;
-  explicit ConstantText(std::string t) : text(std::move(t)), width(codePointCount(text)) {}
+  explicit ConstantText(std::string t) : text(std::move(t)), width(codePointCount(text)) {
+    if (text.size() <= kBlock) text.copy(block.data(), text.size());
+  }
+
+  static constexpr std::size_t kBlock = TextCursor::kBlock;
 
   std::string text;
   std::size_t width = 0;  // measured once, not at every render
+  // A short text again, zero-padded: a run copies it in one fixed-size move.
+  std::array<char, TextCursor::kBlock> block{};
 
   [[gnu::always_inline]] void appendTo(TextSink& out) const { out.append(text, width); }
-  [[gnu::always_inline]] void writeTo(TextCursor& out) const { out.put(text, width); }
+  [[gnu::always_inline]] void writeTo(TextCursor& out) const {
+    if (text.size() <= kBlock) [[likely]] {
+      out.putBlock(block.data(), text.size(), width);
+    } else {
+      out.put(text, width);
+    }
+  }
 
-  std::size_t maxLength() const noexcept { return text.size(); }
   template <class S>
   [[gnu::always_inline]] void writeTo(TextCursor& out, const Progress<S>& /*progress*/,
                                       const Timing& /*timing*/) const {
@@ -55,18 +67,12 @@ struct ConstantText {
   }
 };
 
-// A label function whose text has a bound known before it runs: it writes
-// into a cursor with that much room, so a chain of them reserves once.
+// A label function that writes its text through a cursor: a chain of them
+// writes in one run.
 template <class F, class S>
-concept WritesBounded = requires(const F& f, TextCursor& out, const Progress<S>& progress,
-                                 const Timing& timing) {
-  { f.maxLength() } -> std::same_as<std::size_t>;
+concept WritesInRun = requires(const F& f, TextCursor& out, const Progress<S>& progress,
+                               const Timing& timing) {
   f.writeTo(out, progress, timing);
-};
-
-template <class F>
-concept HasMaxLength = requires(const F& f) {
-  { f.maxLength() } -> std::same_as<std::size_t>;
 };
 
 // A label function that writes its text into a sink rather than returning it.
@@ -179,11 +185,8 @@ struct Joined {
     appendText(out, second, progress, timing);
   }
 
-  std::size_t maxLength() const noexcept requires HasMaxLength<A> && HasMaxLength<B> {
-    return first.maxLength() + second.maxLength();
-  }
   template <class S>
-  requires WritesBounded<A, S> && WritesBounded<B, S>
+  requires WritesInRun<A, S> && WritesInRun<B, S>
   [[gnu::always_inline]] void writeTo(TextCursor& out, const Progress<S>& progress,
                                       const Timing& timing) const {
     first.writeTo(out, progress, timing);
@@ -328,7 +331,7 @@ class PolyLabel {
   /// The label's text for one progress and timing.
   template <class S>
   std::string operator()(const Progress<S>& progress, const Timing& timing) const {
-    if constexpr (detail::WritesBounded<F, S> || detail::AppendsText<F, S>) {
+    if constexpr (detail::WritesInRun<F, S> || detail::AppendsText<F, S>) {
       detail::TextSink out;
       appendTo(out, progress, timing);
       return std::string(out.view());
@@ -341,8 +344,8 @@ class PolyLabel {
   template <class S>
   [[gnu::always_inline]] void appendTo(detail::TextSink& out, const Progress<S>& progress,
                                        const Timing& timing) const {
-    if constexpr (detail::WritesBounded<F, S>) {
-      detail::TextCursor cursor(out, f_.maxLength());
+    if constexpr (detail::WritesInRun<F, S>) {
+      detail::TextCursor cursor(out);
       f_.writeTo(cursor, progress, timing);
       cursor.finish();
     } else if constexpr (detail::AppendsText<F, S>) {
@@ -352,12 +355,9 @@ class PolyLabel {
     }
   }
 
-  /// The most bytes the label's text takes, for a label whose text has a bound.
-  std::size_t maxLength() const noexcept requires detail::HasMaxLength<F> { return f_.maxLength(); }
-
-  /// Writes the label's text into out, which has room for maxLength bytes.
+  /// Writes the label's text through out, in the run of a chain.
   template <class S>
-  requires detail::WritesBounded<F, S>
+  requires detail::WritesInRun<F, S>
   [[gnu::always_inline]] void writeTo(detail::TextCursor& out, const Progress<S>& progress,
                                       const Timing& timing) const {
     f_.writeTo(out, progress, timing);
