@@ -374,6 +374,35 @@ TEST_F(TimeLabelsTest, AJoinedRunWritesWhatItsPiecesWriteAlone) {
   }
 }
 
+TEST(BuiltinLabelsTest, InlineByteSizesMatchTheGeneralFormatting) {
+  const std::int64_t counts[] = {0,
+                                 1,
+                                 1023,
+                                 1024,
+                                 1075,
+                                 1076,
+                                 10'188,
+                                 1'048'063,
+                                 1'048'064,
+                                 1'073'689'395,
+                                 std::int64_t{1} << 60,
+                                 static_cast<std::int64_t>(detail::kMaxNarrowScaled) - 1,
+                                 static_cast<std::int64_t>(detail::kMaxNarrowScaled),
+                                 static_cast<std::int64_t>(detail::kMaxNarrowScaled) + 1,
+                                 INT64_MAX,
+                                 -1,
+                                 -1024,
+                                 INT64_MIN};
+  for (const std::int64_t done : counts) {
+    for (const std::int64_t todo : counts) {
+      SCOPED_TRACE(std::to_string(done) + " of " + std::to_string(todo));
+      detail::TextSink general;
+      detail::appendByteSize(general, done, todo);
+      EXPECT_EQ(countsText(byteSize, done, todo), general.view());
+    }
+  }
+}
+
 TEST_F(TimeLabelsTest, DurationsWithUnitsServeTheTimeLabels) {
   const Label<> line =
       elapsedTime(renderDurationWithUnits) + msg(" of ") + totalTime(renderDurationWithUnits, "?");

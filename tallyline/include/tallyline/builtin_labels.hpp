@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -202,10 +203,24 @@ struct ExactText {
   }
 };
 
+// appendByteSize's text, inline while both counts' tenths fit 64 bits.
 struct ByteSizeText {
   template <class S>
-  void appendTo(TextSink& out, const Progress<S>& progress, const Timing& /*timing*/) const {
-    appendByteSize(out, progress.progressDone, progress.progressTodo);
+  [[gnu::always_inline]] void writeTo(TextCursor& out, const Progress<S>& progress,
+                                      const Timing& /*timing*/) const {
+    const auto done = static_cast<std::uint64_t>(progress.progressDone);
+    const auto todo = static_cast<std::uint64_t>(progress.progressTodo);
+    // A negative count is beyond the limit here.
+    if (done > kMaxNarrowScaled || todo > kMaxNarrowScaled) [[unlikely]] {
+      out.viaSink([&](TextSink& sink) {
+        appendByteSize(sink, progress.progressDone, progress.progressTodo);
+      });
+      return;
+    }
+    char* const end = narrowScaledNumberAt<Scale::kBinaryBytes>(
+        out.reserve(2 * kMaxScaledNumberLength + 3), done, 1);
+    std::memcpy(end, " / ", 3);
+    out.putAscii(narrowScaledNumberAt<Scale::kBinaryBytes>(end + 3, todo, 1));
   }
 };
 

@@ -308,7 +308,7 @@ class Label {
     } else if constexpr (detail::Stateless<F>) {
       return detail::StatelessAppender<S>{
           [](detail::TextSink& out, const Progress<S>& progress, const Timing& timing) {
-            F{}.appendTo(out, progress, timing);
+            PolyLabel<F>(F{}).appendTo(out, progress, timing);
           }};
     } else {
       return detail::appenderOf<S>(std::move(label));
