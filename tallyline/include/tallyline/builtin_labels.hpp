@@ -115,13 +115,11 @@ inline constexpr std::int64_t kMaxNarrowRateCount =
     static_cast<std::int64_t>(kMaxNarrowScaled / 1'000'000'000);
 
 // The number of the usual rate, count over a positive span of nanoseconds
-// within 64 bits, written from `out` on inline as appendRate and
-// appendByteRate write it (kMaxScaledNumberLength bytes suffice); its end,
-// or nullptr for any other rate.
+// within 64 bits (-1 for any other), written from `out` on inline as
+// appendRate and appendByteRate write it (kMaxScaledNumberLength bytes
+// suffice); its end, or nullptr for any other rate.
 template <Scale kScale>
-[[gnu::always_inline]] inline char* narrowRateAt(char* out, std::int64_t count,
-                                                 const Timing& timing) {
-  const std::int64_t span = narrowNanosecondsBetween(timing.timingStart, timing.timingLastUpdate);
+[[gnu::always_inline]] inline char* narrowRateAt(char* out, Int128 count, std::int64_t span) {
   if (span <= 0 || count < 0 || count > kMaxNarrowRateCount) [[unlikely]] {
     return nullptr;
   }
@@ -234,8 +232,9 @@ struct RateText {
   template <class S>
   [[gnu::always_inline]] void writeTo(TextCursor& out, const Progress<S>& progress,
                                       const Timing& timing) const {
-    if (char* const end = narrowRateAt<Scale::kSiPrefixes>(out.reserve(kMaxScaledNumberLength),
-                                                           progress.progressDone, timing)) {
+    if (char* const end = narrowRateAt<Scale::kSiPrefixes>(
+            out.reserve(kMaxScaledNumberLength), progress.progressDone,
+            narrowNanosecondsBetween(timing.timingStart, timing.timingLastUpdate))) {
       out.putAscii(end);
       suffix.writeTo(out);
       return;
@@ -253,8 +252,9 @@ struct ByteRateText {
   template <class S>
   [[gnu::always_inline]] void writeTo(TextCursor& out, const Progress<S>& progress,
                                       const Timing& timing) const {
-    if (char* const end = narrowRateAt<Scale::kBinaryBytes>(out.reserve(kMaxScaledNumberLength + 2),
-                                                            progress.progressDone, timing)) {
+    if (char* const end = narrowRateAt<Scale::kBinaryBytes>(
+            out.reserve(kMaxScaledNumberLength + 2), progress.progressDone,
+            narrowNanosecondsBetween(timing.timingStart, timing.timingLastUpdate))) {
       end[0] = '/';
       end[1] = 's';
       out.putAscii(end + 2);

@@ -41,6 +41,7 @@ namespace detail {
 struct Pace {
   Int128 count;
   Duration span;
+  std::int64_t nanoseconds = -1;  // the span's, or -1 beyond 64 bits
 };
 
 // The lock of one label's checkpoints. It is held for a few dozen
@@ -112,18 +113,26 @@ class TALLYLINE_EXPORT RecentPace {
 TALLYLINE_EXPORT std::optional<Duration> remainingAtPace(std::int64_t done, std::int64_t todo,
                                                          const std::optional<Pace>& pace);
 
+// The smoothed rates write the usual pace inline, as the rate labels do.
 struct SmoothedRateText {
   ConstantText suffix;
   ConstantText alternative;
   mutable RecentPace pace;
 
   template <class S>
-  void appendTo(TextSink& out, const Progress<S>& progress, const Timing& timing) const {
+  [[gnu::always_inline]] void writeTo(TextCursor& out, const Progress<S>& progress,
+                                      const Timing& timing) const {
     const std::optional<Pace> recent = pace.observe(progress.progressDone, timing);
     if (!recent) {
-      alternative.appendTo(out);
+      alternative.writeTo(out);
+    } else if (char* const end = narrowRateAt<Scale::kSiPrefixes>(
+                   out.reserve(kMaxScaledNumberLength), recent->count, recent->nanoseconds)) {
+      out.putAscii(end);
+      suffix.writeTo(out);
     } else {
-      appendRate(out, recent->count, recent->span, suffix, alternative);
+      out.viaSink([&](TextSink& sink) {
+        appendRate(sink, recent->count, recent->span, suffix, alternative);
+      });
     }
   }
 };
@@ -133,12 +142,19 @@ struct SmoothedByteRateText {
   mutable RecentPace pace;
 
   template <class S>
-  void appendTo(TextSink& out, const Progress<S>& progress, const Timing& timing) const {
+  [[gnu::always_inline]] void writeTo(TextCursor& out, const Progress<S>& progress,
+                                      const Timing& timing) const {
     const std::optional<Pace> recent = pace.observe(progress.progressDone, timing);
     if (!recent) {
-      alternative.appendTo(out);
+      alternative.writeTo(out);
+    } else if (char* const end = narrowRateAt<Scale::kBinaryBytes>(
+                   out.reserve(kMaxScaledNumberLength + 2), recent->count, recent->nanoseconds)) {
+      end[0] = '/';
+      end[1] = 's';
+      out.putAscii(end + 2);
     } else {
-      appendByteRate(out, recent->count, recent->span, alternative);
+      out.viaSink(
+          [&](TextSink& sink) { appendByteRate(sink, recent->count, recent->span, alternative); });
     }
   }
 };
