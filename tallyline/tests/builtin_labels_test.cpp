@@ -331,25 +331,10 @@ TEST_F(TimeLabelsTest, InlineRatesAndSpansMatchTheGeneralFormatting) {
 
 // A join of labels with bounded texts writes them in one run of reserved room,
 // with rare paths (a caller's renderer, a rate beyond 64 bits) written through
-// the buffer in the middle of it; its text and width are its pieces' texts
-// written one by one.
+// the buffer in the middle of it, or piece by piece when its bound passes the
+// buffer's room; its text and width are its pieces' texts written one by one.
 TEST_F(TimeLabelsTest, AJoinedRunWritesWhatItsPiecesWriteAlone) {
-  const std::string wide(300, 'w');  // beyond the buffer's own room
-  const std::vector<Label<>> pieces = {
-      spinnerFrame({"a", "\u2588\u2588", "bc"}, 1s),
-      msg(wide),
-      count("f"),
-      rate("f", ".."),
-      elapsedTime(renderDuration),
-      elapsedTime([](Duration d) { return "<" + renderDuration(d) + ">"; }),
-      byteRate("-"),
-      msg(""),
-      elapsedTime(renderDurationWithUnits),
-  };
-  const Label<> joined = spinnerFrame({"a", "\u2588\u2588", "bc"}, 1s) + msg(wide) + count("f") +
-                         rate("f", "..") + elapsedTime(renderDuration) +
-                         elapsedTime([](Duration d) { return "<" + renderDuration(d) + ">"; }) +
-                         byteRate("-") + msg("") + elapsedTime(renderDurationWithUnits);
+  const auto caller = [](Duration d) { return "<" + renderDuration(d) + ">"; };
   const std::int64_t counts[] = {0, 999'950, detail::kMaxNarrowRateCount + 1, INT64_MAX, INT64_MIN};
   const Timing timings[] = {
       elapsedBy(-2s),
@@ -360,16 +345,35 @@ TEST_F(TimeLabelsTest, AJoinedRunWritesWhatItsPiecesWriteAlone) {
       Timing{Timestamp{std::chrono::nanoseconds{INT64_MIN}},
              Timestamp{std::chrono::nanoseconds{INT64_MAX}}},
   };
-  for (const Timing& timing : timings) {
-    for (const std::int64_t done : counts) {
-      const Progress<> progress{done, kUnknownTotal, {}};
-      std::string alone;
-      for (const Label<>& piece : pieces) alone += runLabel(piece, progress, timing);
-      detail::TextSink run;
-      detail::appendText(run, joined, progress, timing);
-      SCOPED_TRACE(alone);
-      EXPECT_EQ(run.view(), alone);
-      EXPECT_EQ(run.width(), detail::codePointCount(alone));
+  // The second filler is beyond the buffer's own room.
+  for (const std::string& filler : {std::string("xyz"), std::string(300, 'w')}) {
+    const std::vector<Label<>> pieces = {
+        spinnerFrame({"a", "\u2588\u2588", "bc"}, 1s),
+        msg(filler),
+        count("f"),
+        rate("f", ".."),
+        elapsedTime(renderDuration),
+        elapsedTime(caller),
+        byteRate("-"),
+        byteSize,
+        msg(""),
+        elapsedTime(renderDurationWithUnits),
+    };
+    const Label<> joined = spinnerFrame({"a", "\u2588\u2588", "bc"}, 1s) + msg(filler) +
+                           count("f") + rate("f", "..") + elapsedTime(renderDuration) +
+                           elapsedTime(caller) + byteRate("-") + byteSize + msg("") +
+                           elapsedTime(renderDurationWithUnits);
+    for (const Timing& timing : timings) {
+      for (const std::int64_t done : counts) {
+        const Progress<> progress{done, kUnknownTotal, {}};
+        std::string alone;
+        for (const Label<>& piece : pieces) alone += runLabel(piece, progress, timing);
+        detail::TextSink run;
+        detail::appendText(run, joined, progress, timing);
+        SCOPED_TRACE(alone);
+        EXPECT_EQ(run.view(), alone);
+        EXPECT_EQ(run.width(), detail::codePointCount(alone));
+      }
     }
   }
 }

@@ -64,10 +64,14 @@ inline void appendPercentage(TextSink& out, std::int64_t done, std::int64_t todo
 // " 5/100": done right-aligned to the width of todo.
 TALLYLINE_EXPORT void appendExact(TextSink& out, std::int64_t done, std::int64_t todo);
 
-// "3500 files": done, then suffix (" files", or nothing).
+// The most bytes of a 64-bit count: "-9223372036854775808".
+inline constexpr std::size_t kMaxCountLength = 20;
+
+// "3500 files": done, then suffix (" files", or nothing), in at most
+// kMaxCountLength + suffix.maxLength() bytes.
 [[gnu::always_inline]] inline void writeCount(TextCursor& out, std::int64_t done,
                                               const ConstantText& suffix) {
-  out.putAscii(decimalFormAt(out.reserve(kMaxDecimalLength), done));
+  out.putAscii(decimalFormAt(out.at(), done));
   suffix.writeTo(out);
 }
 
@@ -153,20 +157,21 @@ class DurationText {
     out.commitAscii(form_ == Form::kClock ? clockDurationAt(first, d) : unitsDurationAt(first, d));
   }
 
+  // The most bytes writeBetween writes itself: the units of 2^64 ns,
+  // "5124095h34m34s".
+  static constexpr std::size_t kMaxSpanLength = 14;
+
   // appendTo of the span from `from` to `to`: the units of a span that is
-  // not negative and fits 64 bits of nanoseconds, inline.
+  // not negative and fits 64 bits of nanoseconds, inline in at most
+  // kMaxSpanLength bytes; any other through the sink.
   [[gnu::always_inline]] void writeBetween(TextCursor& out, Timestamp from, Timestamp to) const {
     const std::int64_t span = narrowNanosecondsBetween(from, to);
     if (form_ == Form::kUnits && span >= 0) [[likely]] {
-      out.putAscii(unitsSecondsAt(out.reserve(kMaxDurationLength),
-                                  roundedSecondsOfNanoseconds(static_cast<std::uint64_t>(span))));
-    } else if (form_ == Form::kCaller) {
-      out.viaSink([&](TextSink& sink) { sink.append(render_(durationBetween(from, to))); });
-    } else {
-      const Duration d = durationBetween(from, to);
-      char* const first = out.reserve(kMaxDurationLength);
-      out.putAscii(form_ == Form::kClock ? clockDurationAt(first, d) : unitsDurationAt(first, d));
+      out.putAscii(
+          unitsSecondsAt(out.at(), roundedSecondsOfNanoseconds(static_cast<std::uint64_t>(span))));
+      return;
     }
+    out.viaSink([&](TextSink& sink) { appendTo(sink, durationBetween(from, to)); });
   }
 
  private:
@@ -203,6 +208,7 @@ struct ExactText {
 
 // appendByteSize's text, inline while both counts' tenths fit 64 bits.
 struct ByteSizeText {
+  std::size_t maxLength() const noexcept { return 2 * kMaxNarrowScaledLength + 3; }
   template <class S>
   [[gnu::always_inline]] void writeTo(TextCursor& out, const Progress<S>& progress,
                                       const Timing& /*timing*/) const {
@@ -215,25 +221,25 @@ struct ByteSizeText {
       });
       return;
     }
-    char* const end = narrowScaledNumberAt<Scale::kBinaryBytes>(
-        out.reserve(2 * kMaxScaledNumberLength + 3), done, 1);
+    char* const end = narrowScaledNumberAt<Scale::kBinaryBytes>(out.at(), done, 1);
     std::memcpy(end, " / ", 3);
     out.putAscii(narrowScaledNumberAt<Scale::kBinaryBytes>(end + 3, todo, 1));
   }
 };
 
 // The units and alternatives below are measured once, when the label is made.
-// Those that write through a cursor (see WritesInRun) join into one run;
-// their rare paths write to the sink.
+// Those with a bound write into a cursor (see WritesBounded); their rare
+// paths write through the sink.
 struct RateText {
   ConstantText suffix;
   ConstantText alternative;
 
+  std::size_t maxLength() const noexcept { return kMaxNarrowScaledLength + suffix.maxLength(); }
   template <class S>
   [[gnu::always_inline]] void writeTo(TextCursor& out, const Progress<S>& progress,
                                       const Timing& timing) const {
     if (char* const end = narrowRateAt<Scale::kSiPrefixes>(
-            out.reserve(kMaxScaledNumberLength), progress.progressDone,
+            out.at(), progress.progressDone,
             narrowNanosecondsBetween(timing.timingStart, timing.timingLastUpdate))) {
       out.putAscii(end);
       suffix.writeTo(out);
@@ -249,11 +255,12 @@ struct RateText {
 struct ByteRateText {
   ConstantText alternative;
 
+  std::size_t maxLength() const noexcept { return kMaxNarrowScaledLength + 2; }
   template <class S>
   [[gnu::always_inline]] void writeTo(TextCursor& out, const Progress<S>& progress,
                                       const Timing& timing) const {
     if (char* const end = narrowRateAt<Scale::kBinaryBytes>(
-            out.reserve(kMaxScaledNumberLength + 2), progress.progressDone,
+            out.at(), progress.progressDone,
             narrowNanosecondsBetween(timing.timingStart, timing.timingLastUpdate))) {
       end[0] = '/';
       end[1] = 's';
@@ -270,6 +277,7 @@ struct ByteRateText {
 struct ElapsedText {
   DurationText render;
 
+  std::size_t maxLength() const noexcept { return DurationText::kMaxSpanLength; }
   template <class S>
   [[gnu::always_inline]] void writeTo(TextCursor& out, const Progress<S>& /*progress*/,
                                       const Timing& timing) const {

@@ -11,7 +11,6 @@
 
 #include <tallyline/requires_cxx20.hpp>
 
-#include <array>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -40,26 +39,15 @@ namespace detail {
 // The text of a label that ignores progress and timing.
 struct ConstantText {
   ConstantText() = default;
-  explicit ConstantText(std::string t) : text(std::move(t)), width(codePointCount(text)) {
-    if (text.size() <= kBlock) text.copy(block.data(), text.size());
-  }
-
-  static constexpr std::size_t kBlock = TextCursor::kBlock;
+  explicit ConstantText(std::string t) : text(std::move(t)), width(codePointCount(text)) {}
 
   std::string text;
   std::size_t width = 0;  // measured once, not at every render
-  // A short text again, zero-padded: a run copies it in one fixed-size move.
-  std::array<char, TextCursor::kBlock> block{};
 
   [[gnu::always_inline]] void appendTo(TextSink& out) const { out.append(text, width); }
-  [[gnu::always_inline]] void writeTo(TextCursor& out) const {
-    if (text.size() <= kBlock) [[likely]] {
-      out.putBlock(block.data(), text.size(), width);
-    } else {
-      out.put(text, width);
-    }
-  }
+  [[gnu::always_inline]] void writeTo(TextCursor& out) const { out.put(text, width); }
 
+  std::size_t maxLength() const noexcept { return text.size(); }
   template <class S>
   [[gnu::always_inline]] void writeTo(TextCursor& out, const Progress<S>& /*progress*/,
                                       const Timing& /*timing*/) const {
@@ -67,12 +55,18 @@ struct ConstantText {
   }
 };
 
-// A label function that writes its text through a cursor: a chain of them
-// writes in one run.
+// A label function whose text has a bound known before it runs: it writes
+// into a cursor with that much room, so a chain of them reserves once.
 template <class F, class S>
-concept WritesInRun = requires(const F& f, TextCursor& out, const Progress<S>& progress,
-                               const Timing& timing) {
+concept WritesBounded = requires(const F& f, TextCursor& out, const Progress<S>& progress,
+                                 const Timing& timing) {
+  { f.maxLength() } -> std::same_as<std::size_t>;
   f.writeTo(out, progress, timing);
+};
+
+template <class F>
+concept HasMaxLength = requires(const F& f) {
+  { f.maxLength() } -> std::same_as<std::size_t>;
 };
 
 // A label function that writes its text into a sink rather than returning it.
@@ -185,8 +179,11 @@ struct Joined {
     appendText(out, second, progress, timing);
   }
 
+  std::size_t maxLength() const noexcept requires HasMaxLength<A> && HasMaxLength<B> {
+    return first.maxLength() + second.maxLength();
+  }
   template <class S>
-  requires WritesInRun<A, S> && WritesInRun<B, S>
+  requires WritesBounded<A, S> && WritesBounded<B, S>
   [[gnu::always_inline]] void writeTo(TextCursor& out, const Progress<S>& progress,
                                       const Timing& timing) const {
     first.writeTo(out, progress, timing);
@@ -331,7 +328,7 @@ class PolyLabel {
   /// The label's text for one progress and timing.
   template <class S>
   std::string operator()(const Progress<S>& progress, const Timing& timing) const {
-    if constexpr (detail::WritesInRun<F, S> || detail::AppendsText<F, S>) {
+    if constexpr (detail::WritesBounded<F, S> || detail::AppendsText<F, S>) {
       detail::TextSink out;
       appendTo(out, progress, timing);
       return std::string(out.view());
@@ -344,8 +341,18 @@ class PolyLabel {
   template <class S>
   [[gnu::always_inline]] void appendTo(detail::TextSink& out, const Progress<S>& progress,
                                        const Timing& timing) const {
-    if constexpr (detail::WritesInRun<F, S>) {
-      detail::TextCursor cursor(out);
+    if constexpr (detail::WritesBounded<F, S>) {
+      const std::size_t room = f_.maxLength();
+      if constexpr (detail::AppendsText<F, S>) {
+        // A chain whose bound passes the buffer's spare room writes piece by
+        // piece, each within its own bound, rather than grow for room it may
+        // not use.
+        if (room > out.spare()) [[unlikely]] {
+          f_.appendTo(out, progress, timing);
+          return;
+        }
+      }
+      detail::TextCursor cursor(out, room);
       f_.writeTo(cursor, progress, timing);
       cursor.finish();
     } else if constexpr (detail::AppendsText<F, S>) {
@@ -355,9 +362,12 @@ class PolyLabel {
     }
   }
 
-  /// Writes the label's text through out, in the run of a chain.
+  /// The most bytes the label's text takes, for a label whose text has a bound.
+  std::size_t maxLength() const noexcept requires detail::HasMaxLength<F> { return f_.maxLength(); }
+
+  /// Writes the label's text into out, which has room for maxLength bytes.
   template <class S>
-  requires detail::WritesInRun<F, S>
+  requires detail::WritesBounded<F, S>
   [[gnu::always_inline]] void writeTo(detail::TextCursor& out, const Progress<S>& progress,
                                       const Timing& timing) const {
     f_.writeTo(out, progress, timing);

@@ -10,6 +10,7 @@
 
 #include <tallyline/requires_cxx20.hpp>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -119,14 +120,17 @@ struct SmoothedRateText {
   ConstantText alternative;
   mutable RecentPace pace;
 
+  std::size_t maxLength() const noexcept {
+    return std::max(alternative.maxLength(), kMaxNarrowScaledLength + suffix.maxLength());
+  }
   template <class S>
   [[gnu::always_inline]] void writeTo(TextCursor& out, const Progress<S>& progress,
                                       const Timing& timing) const {
     const std::optional<Pace> recent = pace.observe(progress.progressDone, timing);
     if (!recent) {
       alternative.writeTo(out);
-    } else if (char* const end = narrowRateAt<Scale::kSiPrefixes>(
-                   out.reserve(kMaxScaledNumberLength), recent->count, recent->nanoseconds)) {
+    } else if (char* const end =
+                   narrowRateAt<Scale::kSiPrefixes>(out.at(), recent->count, recent->nanoseconds)) {
       out.putAscii(end);
       suffix.writeTo(out);
     } else {
@@ -141,14 +145,17 @@ struct SmoothedByteRateText {
   ConstantText alternative;
   mutable RecentPace pace;
 
+  std::size_t maxLength() const noexcept {
+    return std::max(alternative.maxLength(), kMaxNarrowScaledLength + 2);
+  }
   template <class S>
   [[gnu::always_inline]] void writeTo(TextCursor& out, const Progress<S>& progress,
                                       const Timing& timing) const {
     const std::optional<Pace> recent = pace.observe(progress.progressDone, timing);
     if (!recent) {
       alternative.writeTo(out);
-    } else if (char* const end = narrowRateAt<Scale::kBinaryBytes>(
-                   out.reserve(kMaxScaledNumberLength + 2), recent->count, recent->nanoseconds)) {
+    } else if (char* const end = narrowRateAt<Scale::kBinaryBytes>(out.at(), recent->count,
+                                                                   recent->nanoseconds)) {
       end[0] = '/';
       end[1] = 's';
       out.putAscii(end + 2);

@@ -8,6 +8,7 @@
 
 #include <tallyline/requires_cxx20.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -36,7 +37,9 @@ namespace detail {
 struct SpinnerFrameText {
   std::vector<ConstantText> frames;  // measured once
   std::chrono::nanoseconds period;
+  std::size_t longest = 0;  // the bytes of the longest frame
 
+  std::size_t maxLength() const noexcept { return longest; }
   template <class S>
   [[gnu::always_inline]] void writeTo(TextCursor& out, const Progress<S>& /*progress*/,
                                       const Timing& timing) const {
@@ -61,6 +64,7 @@ struct SpinnerFrameText {
 struct CountText {
   ConstantText suffix;  // " unit", measured once
 
+  std::size_t maxLength() const noexcept { return kMaxCountLength + suffix.maxLength(); }
   template <class S>
   [[gnu::always_inline]] void writeTo(TextCursor& out, const Progress<S>& progress,
                                       const Timing& /*timing*/) const {
@@ -87,8 +91,10 @@ inline std::vector<std::string> defaultSpinnerFrames() {
 inline PolyLabel<detail::SpinnerFrameText> spinnerFrame(
     std::vector<std::string> frames = defaultSpinnerFrames(),
     std::chrono::nanoseconds period = std::chrono::milliseconds{80}) {
+  std::size_t longest = 0;
+  for (const std::string& frame : frames) longest = std::max(longest, frame.size());
   return PolyLabel<detail::SpinnerFrameText>(
-      detail::SpinnerFrameText{detail::measuredFrames(std::move(frames)), period});
+      detail::SpinnerFrameText{detail::measuredFrames(std::move(frames)), period, longest});
 }
 
 /// The done count and a unit, e.g. "3500 files".

@@ -73,6 +73,9 @@ class TextSink {
 
   std::string_view view() const noexcept { return {data_, size_}; }
 
+  // The bytes that fit without growing.
+  std::size_t spare() const noexcept { return capacity_ - size_; }
+
   // The bytes and the code points of the text so far.
   std::size_t size() const noexcept { return size_; }
   std::size_t width() const noexcept { return width_; }
@@ -101,75 +104,52 @@ class TextSink {
   char local_[kInline];
 };
 
-// A run of pieces written straight into the sink's room: the end and the
-// width stay in registers and reach the sink once, not after every piece. A
-// piece's rare path that writes to the sink itself goes through viaSink, and
-// the run goes on after it.
+// A run of pieces written into room reserved once, for a chain of labels
+// whose texts have a bound: the end and the width stay in registers and
+// reach the sink once, not after every piece. A piece's unbounded rare path
+// writes through viaSink, and the run goes on after it.
 class TextCursor {
  public:
-  explicit TextCursor(TextSink& sink) noexcept
-      : sink_(sink), at_(sink.data_ + sink.size_), limit_(sink.data_ + sink.capacity_) {}
+  [[gnu::always_inline]] TextCursor(TextSink& sink, std::size_t room)
+      : sink_(sink), room_(room), at_(sink.reserve(room)) {}
   TextCursor(const TextCursor&) = delete;
   TextCursor& operator=(const TextCursor&) = delete;
 
-  // Room for `more` bytes from the end on, for a piece to format its
-  // one-byte characters into; then putAscii of their end.
-  [[gnu::always_inline]] char* reserve(std::size_t more) {
-    if (more > static_cast<std::size_t>(limit_ - at_)) [[unlikely]]
-      refill(more);
-    return at_;
+  // text, measured by the caller as `width` code points.
+  [[gnu::always_inline]] void put(std::string_view text, std::size_t width) noexcept {
+    copyShort(at_, text);
+    at_ += text.size();
+    width_ += width;
   }
+
+  // Where a piece formats its one-byte characters in place, then putAscii
+  // of their end.
+  char* at() const noexcept { return at_; }
   [[gnu::always_inline]] void putAscii(char* end) noexcept {
     width_ += static_cast<std::size_t>(end - at_);
     at_ = end;
   }
 
-  // text, measured by the caller as `width` code points.
-  [[gnu::always_inline]] void put(std::string_view text, std::size_t width) {
-    copyShort(reserve(text.size()), text);
-    at_ += text.size();
-    width_ += width;
-  }
-
-  // The first `size` bytes of a kBlock-byte block, measured as `width` code
-  // points, in one fixed-size copy.
-  static constexpr std::size_t kBlock = 16;
-  [[gnu::always_inline]] void putBlock(const char* block, std::size_t size, std::size_t width) {
-    std::memcpy(reserve(kBlock), block, kBlock);
-    at_ += size;
-    width_ += width;
-  }
-
-  // write(sink) with the run's text so far in the sink.
+  // write(sink) with the run's text so far in the sink; the rest of the run
+  // has the whole room again.
   template <class F>
   void viaSink(F&& write) {
     finish();
+    width_ = 0;
     write(sink_);
-    resume();
+    at_ = sink_.reserve(room_);
   }
 
   // Hands the run's text to the sink.
   [[gnu::always_inline]] void finish() noexcept {
     sink_.size_ = static_cast<std::size_t>(at_ - sink_.data_);
     sink_.width_ += width_;
-    width_ = 0;
   }
 
  private:
-  void resume() noexcept {
-    at_ = sink_.data_ + sink_.size_;
-    limit_ = sink_.data_ + sink_.capacity_;
-  }
-
-  [[gnu::noinline]] void refill(std::size_t more) {
-    finish();
-    sink_.reserve(more);
-    resume();
-  }
-
   TextSink& sink_;
+  std::size_t room_;
   char* at_;
-  const char* limit_;
   std::size_t width_ = 0;
 };
 
