@@ -103,7 +103,8 @@ std::optional<Pace> RecentPace::observe(std::int64_t done, const Timing& timing)
   }
   const Int128 span = nanosecondsBetween(base.at, now);
   if (span <= 0) return std::nullopt;
-  return Pace{Int128{done} - base.done, Duration::fromPicoseconds(span * 1000)};
+  return Pace{Int128{done} - base.done, Duration::fromPicoseconds(span * 1000),
+              span <= INT64_MAX ? static_cast<std::int64_t>(span) : -1};
 }
 
 std::optional<Duration> remainingAtPace(std::int64_t done, std::int64_t todo,

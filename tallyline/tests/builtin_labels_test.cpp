@@ -329,6 +329,84 @@ TEST_F(TimeLabelsTest, InlineRatesAndSpansMatchTheGeneralFormatting) {
   EXPECT_EQ(run(items, 1000, 0, widest), detail::rateText(1000, all, "items", "alt"));
 }
 
+// A join of labels with bounded texts writes them in one run of reserved room,
+// with rare paths (a caller's renderer, a rate beyond 64 bits) written through
+// the buffer in the middle of it, or piece by piece when its bound passes the
+// buffer's room; its text and width are its pieces' texts written one by one.
+TEST_F(TimeLabelsTest, AJoinedRunWritesWhatItsPiecesWriteAlone) {
+  const auto caller = [](Duration d) { return "<" + renderDuration(d) + ">"; };
+  const std::int64_t counts[] = {0, 999'950, detail::kMaxNarrowRateCount + 1, INT64_MAX, INT64_MIN};
+  const Timing timings[] = {
+      elapsedBy(-2s),
+      elapsedBy(0s),
+      elapsedBy(1500ms),
+      elapsedBy(3'599'500ms),
+      Timing{Timestamp{}, Timestamp{std::chrono::nanoseconds{INT64_MAX}}},
+      Timing{Timestamp{std::chrono::nanoseconds{INT64_MIN}},
+             Timestamp{std::chrono::nanoseconds{INT64_MAX}}},
+  };
+  // The second filler is beyond the buffer's own room.
+  for (const std::string& filler : {std::string("xyz"), std::string(300, 'w')}) {
+    const std::vector<Label<>> pieces = {
+        spinnerFrame({"a", "\u2588\u2588", "bc"}, 1s),
+        msg(filler),
+        count("f"),
+        rate("f", ".."),
+        elapsedTime(renderDuration),
+        elapsedTime(caller),
+        byteRate("-"),
+        byteSize,
+        msg(""),
+        elapsedTime(renderDurationWithUnits),
+    };
+    const Label<> joined = spinnerFrame({"a", "\u2588\u2588", "bc"}, 1s) + msg(filler) +
+                           count("f") + rate("f", "..") + elapsedTime(renderDuration) +
+                           elapsedTime(caller) + byteRate("-") + byteSize + msg("") +
+                           elapsedTime(renderDurationWithUnits);
+    for (const Timing& timing : timings) {
+      for (const std::int64_t done : counts) {
+        const Progress<> progress{done, kUnknownTotal, {}};
+        std::string alone;
+        for (const Label<>& piece : pieces) alone += runLabel(piece, progress, timing);
+        detail::TextSink run;
+        detail::appendText(run, joined, progress, timing);
+        SCOPED_TRACE(alone);
+        EXPECT_EQ(run.view(), alone);
+        EXPECT_EQ(run.width(), detail::codePointCount(alone));
+      }
+    }
+  }
+}
+
+TEST(BuiltinLabelsTest, InlineByteSizesMatchTheGeneralFormatting) {
+  const std::int64_t counts[] = {0,
+                                 1,
+                                 1023,
+                                 1024,
+                                 1075,
+                                 1076,
+                                 10'188,
+                                 1'048'063,
+                                 1'048'064,
+                                 1'073'689'395,
+                                 std::int64_t{1} << 60,
+                                 static_cast<std::int64_t>(detail::kMaxNarrowScaled) - 1,
+                                 static_cast<std::int64_t>(detail::kMaxNarrowScaled),
+                                 static_cast<std::int64_t>(detail::kMaxNarrowScaled) + 1,
+                                 INT64_MAX,
+                                 -1,
+                                 -1024,
+                                 INT64_MIN};
+  for (const std::int64_t done : counts) {
+    for (const std::int64_t todo : counts) {
+      SCOPED_TRACE(std::to_string(done) + " of " + std::to_string(todo));
+      detail::TextSink general;
+      detail::appendByteSize(general, done, todo);
+      EXPECT_EQ(countsText(byteSize, done, todo), general.view());
+    }
+  }
+}
+
 TEST_F(TimeLabelsTest, DurationsWithUnitsServeTheTimeLabels) {
   const Label<> line =
       elapsedTime(renderDurationWithUnits) + msg(" of ") + totalTime(renderDurationWithUnits, "?");

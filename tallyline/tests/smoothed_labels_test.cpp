@@ -150,6 +150,44 @@ TEST(SmoothedLabelsTest, StallsAndSparseRenders) {
   EXPECT_EQ(run(left, 800, 1000, 90'800ms), "20");
 }
 
+// The pace since a first render at `from`, rendered at `to`, with done items.
+std::string paceText(const Label<>& label, std::int64_t done, Timestamp from, Timestamp to) {
+  runLabel(label, Progress<>{0, 0, {}}, Timing{from, from});
+  return runLabel(label, Progress<>{done, 0, {}}, Timing{from, to});
+}
+
+TEST(SmoothedLabelsTest, InlineRatesMatchTheGeneralFormatting) {
+  const std::int64_t counts[] = {0,
+                                 1,
+                                 999'950,
+                                 1'048'064,
+                                 detail::kMaxNarrowRateCount,
+                                 detail::kMaxNarrowRateCount + 1,
+                                 INT64_MAX,
+                                 -1,
+                                 INT64_MIN};
+  const std::int64_t spans[] = {1, 999'999'999, 1'500'000'000, 2'500'000'000, INT64_MAX};
+  for (const std::int64_t span : spans) {
+    const Duration over = std::chrono::nanoseconds{span};
+    for (const std::int64_t count : counts) {
+      SCOPED_TRACE(std::to_string(count) + " after " + std::to_string(span) + " ns");
+      const Timestamp to{std::chrono::nanoseconds{span}};
+      EXPECT_EQ(paceText(smoothedRate("items", "alt", 1s), count, Timestamp{}, to),
+                detail::rateText(count, over, "items", "alt"));
+      EXPECT_EQ(paceText(smoothedByteRate("alt", 1s), count, Timestamp{}, to),
+                detail::byteRateText(count, over, "alt"));
+    }
+  }
+  // A span beyond 64 bits of nanoseconds takes the general path.
+  const Timestamp first{std::chrono::nanoseconds{INT64_MIN}};
+  const Timestamp last{std::chrono::nanoseconds{INT64_MAX}};
+  const Duration all = durationBetween(first, last);
+  EXPECT_EQ(paceText(smoothedRate("items", "alt"), 1000, first, last),
+            detail::rateText(1000, all, "items", "alt"));
+  EXPECT_EQ(paceText(smoothedByteRate("alt"), 1000, first, last),
+            detail::byteRateText(1000, all, "alt"));
+}
+
 TEST(SmoothedLabelsTest, RemainingTime) {
   // Complete: zero at once, whatever the pace.
   const Label<> complete = smoothedRemainingTime(renderDuration, "?");

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -63,10 +64,15 @@ inline void appendPercentage(TextSink& out, std::int64_t done, std::int64_t todo
 // " 5/100": done right-aligned to the width of todo.
 TALLYLINE_EXPORT void appendExact(TextSink& out, std::int64_t done, std::int64_t todo);
 
-// "3500 files": done, then suffix (" files", or nothing).
-inline void appendCount(TextSink& out, std::int64_t done, const ConstantText& suffix) {
-  out.commitAscii(decimalFormAt(out.reserve(kMaxDecimalLength), done));
-  suffix.appendTo(out);
+// The most bytes of a 64-bit count: "-9223372036854775808".
+inline constexpr std::size_t kMaxCountLength = 20;
+
+// "3500 files": done, then suffix (" files", or nothing), in at most
+// kMaxCountLength + suffix.maxLength() bytes.
+[[gnu::always_inline]] inline void writeCount(TextCursor& out, std::int64_t done,
+                                              const ConstantText& suffix) {
+  out.putAscii(decimalFormAt(out.at(), done));
+  suffix.writeTo(out);
 }
 
 // The estimated total time, in the truncating fixed-point steps the labels
@@ -113,18 +119,15 @@ inline constexpr std::int64_t kMaxNarrowRateCount =
     static_cast<std::int64_t>(kMaxNarrowScaled / 1'000'000'000);
 
 // The number of the usual rate, count over a positive span of nanoseconds
-// within 64 bits, written into out inline as appendRate and appendByteRate
-// write it; its end (the caller commits it and the unit), or nullptr for any
-// other rate.
+// within 64 bits (-1 for any other), written from `out` on inline as
+// appendRate and appendByteRate write it (kMaxScaledNumberLength bytes
+// suffice); its end, or nullptr for any other rate.
 template <Scale kScale>
-[[gnu::always_inline]] inline char* narrowRateAt(TextSink& out, std::int64_t count,
-                                                 const Timing& timing) {
-  const std::int64_t span = narrowNanosecondsBetween(timing.timingStart, timing.timingLastUpdate);
+[[gnu::always_inline]] inline char* narrowRateAt(char* out, Int128 count, std::int64_t span) {
   if (span <= 0 || count < 0 || count > kMaxNarrowRateCount) [[unlikely]] {
     return nullptr;
   }
-  return narrowScaledNumberAt<kScale>(out.reserve(kMaxScaledNumberLength + 2),
-                                      static_cast<std::uint64_t>(count) * 1'000'000'000,
+  return narrowScaledNumberAt<kScale>(out, static_cast<std::uint64_t>(count) * 1'000'000'000,
                                       static_cast<std::uint64_t>(span));
 }
 
@@ -154,17 +157,21 @@ class DurationText {
     out.commitAscii(form_ == Form::kClock ? clockDurationAt(first, d) : unitsDurationAt(first, d));
   }
 
+  // The most bytes writeBetween writes itself: the units of 2^64 ns,
+  // "5124095h34m34s".
+  static constexpr std::size_t kMaxSpanLength = 14;
+
   // appendTo of the span from `from` to `to`: the units of a span that is
-  // not negative and fits 64 bits of nanoseconds, inline.
-  [[gnu::always_inline]] void appendBetween(TextSink& out, Timestamp from, Timestamp to) const {
+  // not negative and fits 64 bits of nanoseconds, inline in at most
+  // kMaxSpanLength bytes; any other through the sink.
+  [[gnu::always_inline]] void writeBetween(TextCursor& out, Timestamp from, Timestamp to) const {
     const std::int64_t span = narrowNanosecondsBetween(from, to);
     if (form_ == Form::kUnits && span >= 0) [[likely]] {
-      out.commitAscii(
-          unitsSecondsAt(out.reserve(kMaxDurationLength),
-                         roundedSecondsOfNanoseconds(static_cast<std::uint64_t>(span))));
+      out.putAscii(
+          unitsSecondsAt(out.at(), roundedSecondsOfNanoseconds(static_cast<std::uint64_t>(span))));
       return;
     }
-    appendTo(out, durationBetween(from, to));
+    out.viaSink([&](TextSink& sink) { appendTo(sink, durationBetween(from, to)); });
   }
 
  private:
@@ -199,52 +206,82 @@ struct ExactText {
   }
 };
 
+// appendByteSize's text, inline while both counts' tenths fit 64 bits.
 struct ByteSizeText {
+  std::size_t maxLength() const noexcept { return 2 * kMaxNarrowScaledLength + 3; }
   template <class S>
-  void appendTo(TextSink& out, const Progress<S>& progress, const Timing& /*timing*/) const {
-    appendByteSize(out, progress.progressDone, progress.progressTodo);
+  [[gnu::always_inline]] void writeTo(TextCursor& out, const Progress<S>& progress,
+                                      const Timing& /*timing*/) const {
+    const auto done = static_cast<std::uint64_t>(progress.progressDone);
+    const auto todo = static_cast<std::uint64_t>(progress.progressTodo);
+    // A negative count is beyond the limit here.
+    if (done > kMaxNarrowScaled || todo > kMaxNarrowScaled) [[unlikely]] {
+      out.viaSink([&](TextSink& sink) {
+        appendByteSize(sink, progress.progressDone, progress.progressTodo);
+      });
+      return;
+    }
+    char* const end = narrowScaledNumberAt<Scale::kBinaryBytes>(out.at(), done, 1);
+    std::memcpy(end, " / ", 3);
+    out.putAscii(narrowScaledNumberAt<Scale::kBinaryBytes>(end + 3, todo, 1));
   }
 };
 
 // The units and alternatives below are measured once, when the label is made.
+// Those with a bound write into a cursor (see WritesBounded); their rare
+// paths write through the sink.
 struct RateText {
   ConstantText suffix;
   ConstantText alternative;
 
+  std::size_t maxLength() const noexcept { return kMaxNarrowScaledLength + suffix.maxLength(); }
   template <class S>
-  void appendTo(TextSink& out, const Progress<S>& progress, const Timing& timing) const {
-    if (char* const end = narrowRateAt<Scale::kSiPrefixes>(out, progress.progressDone, timing)) {
-      out.commitAscii(end);
-      suffix.appendTo(out);
+  [[gnu::always_inline]] void writeTo(TextCursor& out, const Progress<S>& progress,
+                                      const Timing& timing) const {
+    if (char* const end = narrowRateAt<Scale::kSiPrefixes>(
+            out.at(), progress.progressDone,
+            narrowNanosecondsBetween(timing.timingStart, timing.timingLastUpdate))) {
+      out.putAscii(end);
+      suffix.writeTo(out);
       return;
     }
-    appendRate(out, progress.progressDone,
-               durationBetween(timing.timingStart, timing.timingLastUpdate), suffix, alternative);
+    out.viaSink([&](TextSink& sink) {
+      appendRate(sink, progress.progressDone,
+                 durationBetween(timing.timingStart, timing.timingLastUpdate), suffix, alternative);
+    });
   }
 };
 
 struct ByteRateText {
   ConstantText alternative;
 
+  std::size_t maxLength() const noexcept { return kMaxNarrowScaledLength + 2; }
   template <class S>
-  void appendTo(TextSink& out, const Progress<S>& progress, const Timing& timing) const {
-    if (char* const end = narrowRateAt<Scale::kBinaryBytes>(out, progress.progressDone, timing)) {
+  [[gnu::always_inline]] void writeTo(TextCursor& out, const Progress<S>& progress,
+                                      const Timing& timing) const {
+    if (char* const end = narrowRateAt<Scale::kBinaryBytes>(
+            out.at(), progress.progressDone,
+            narrowNanosecondsBetween(timing.timingStart, timing.timingLastUpdate))) {
       end[0] = '/';
       end[1] = 's';
-      out.commitAscii(end + 2);
+      out.putAscii(end + 2);
       return;
     }
-    appendByteRate(out, progress.progressDone,
-                   durationBetween(timing.timingStart, timing.timingLastUpdate), alternative);
+    out.viaSink([&](TextSink& sink) {
+      appendByteRate(sink, progress.progressDone,
+                     durationBetween(timing.timingStart, timing.timingLastUpdate), alternative);
+    });
   }
 };
 
 struct ElapsedText {
   DurationText render;
 
+  std::size_t maxLength() const noexcept { return DurationText::kMaxSpanLength; }
   template <class S>
-  void appendTo(TextSink& out, const Progress<S>& /*progress*/, const Timing& timing) const {
-    render.appendBetween(out, timing.timingStart, timing.timingLastUpdate);
+  [[gnu::always_inline]] void writeTo(TextCursor& out, const Progress<S>& /*progress*/,
+                                      const Timing& timing) const {
+    render.writeBetween(out, timing.timingStart, timing.timingLastUpdate);
   }
 };
 

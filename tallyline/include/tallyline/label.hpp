@@ -45,12 +45,28 @@ struct ConstantText {
   std::size_t width = 0;  // measured once, not at every render
 
   [[gnu::always_inline]] void appendTo(TextSink& out) const { out.append(text, width); }
+  [[gnu::always_inline]] void writeTo(TextCursor& out) const { out.put(text, width); }
 
+  std::size_t maxLength() const noexcept { return text.size(); }
   template <class S>
-  [[gnu::always_inline]] void appendTo(TextSink& out, const Progress<S>& /*progress*/,
-                                       const Timing& /*timing*/) const {
-    out.append(text, width);
+  [[gnu::always_inline]] void writeTo(TextCursor& out, const Progress<S>& /*progress*/,
+                                      const Timing& /*timing*/) const {
+    writeTo(out);
   }
+};
+
+// A label function whose text has a bound known before it runs: it writes
+// into a cursor with that much room, so a chain of them reserves once.
+template <class F, class S>
+concept WritesBounded = requires(const F& f, TextCursor& out, const Progress<S>& progress,
+                                 const Timing& timing) {
+  { f.maxLength() } -> std::same_as<std::size_t>;
+  f.writeTo(out, progress, timing);
+};
+
+template <class F>
+concept HasMaxLength = requires(const F& f) {
+  { f.maxLength() } -> std::same_as<std::size_t>;
 };
 
 // A label function that writes its text into a sink rather than returning it.
@@ -161,6 +177,17 @@ struct Joined {
                                        const Timing& timing) const {
     appendText(out, first, progress, timing);
     appendText(out, second, progress, timing);
+  }
+
+  std::size_t maxLength() const noexcept requires HasMaxLength<A> && HasMaxLength<B> {
+    return first.maxLength() + second.maxLength();
+  }
+  template <class S>
+  requires WritesBounded<A, S> && WritesBounded<B, S>
+  [[gnu::always_inline]] void writeTo(TextCursor& out, const Progress<S>& progress,
+                                      const Timing& timing) const {
+    first.writeTo(out, progress, timing);
+    second.writeTo(out, progress, timing);
   }
 };
 
@@ -278,7 +305,7 @@ class Label {
     } else if constexpr (detail::Stateless<F>) {
       return detail::StatelessAppender<S>{
           [](detail::TextSink& out, const Progress<S>& progress, const Timing& timing) {
-            F{}.appendTo(out, progress, timing);
+            PolyLabel<F>(F{}).appendTo(out, progress, timing);
           }};
     } else {
       return detail::appenderOf<S>(std::move(label));
@@ -301,9 +328,9 @@ class PolyLabel {
   /// The label's text for one progress and timing.
   template <class S>
   std::string operator()(const Progress<S>& progress, const Timing& timing) const {
-    if constexpr (detail::AppendsText<F, S>) {
+    if constexpr (detail::WritesBounded<F, S> || detail::AppendsText<F, S>) {
       detail::TextSink out;
-      f_.appendTo(out, progress, timing);
+      appendTo(out, progress, timing);
       return std::string(out.view());
     } else {
       return f_(progress, timing);
@@ -314,11 +341,36 @@ class PolyLabel {
   template <class S>
   [[gnu::always_inline]] void appendTo(detail::TextSink& out, const Progress<S>& progress,
                                        const Timing& timing) const {
-    if constexpr (detail::AppendsText<F, S>) {
+    if constexpr (detail::WritesBounded<F, S>) {
+      const std::size_t room = f_.maxLength();
+      if constexpr (detail::AppendsText<F, S>) {
+        // A chain whose bound passes the buffer's spare room writes piece by
+        // piece, each within its own bound, rather than grow for room it may
+        // not use.
+        if (room > out.spare()) [[unlikely]] {
+          f_.appendTo(out, progress, timing);
+          return;
+        }
+      }
+      detail::TextCursor cursor(out, room);
+      f_.writeTo(cursor, progress, timing);
+      cursor.finish();
+    } else if constexpr (detail::AppendsText<F, S>) {
       f_.appendTo(out, progress, timing);
     } else {
       out.append(f_(progress, timing));
     }
+  }
+
+  /// The most bytes the label's text takes, for a label whose text has a bound.
+  std::size_t maxLength() const noexcept requires detail::HasMaxLength<F> { return f_.maxLength(); }
+
+  /// Writes the label's text into out, which has room for maxLength bytes.
+  template <class S>
+  requires detail::WritesBounded<F, S>
+  [[gnu::always_inline]] void writeTo(detail::TextCursor& out, const Progress<S>& progress,
+                                      const Timing& timing) const {
+    f_.writeTo(out, progress, timing);
   }
 
  private:

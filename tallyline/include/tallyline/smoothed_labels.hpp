@@ -10,6 +10,7 @@
 
 #include <tallyline/requires_cxx20.hpp>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -41,6 +42,7 @@ namespace detail {
 struct Pace {
   Int128 count;
   Duration span;
+  std::int64_t nanoseconds = -1;  // the span's, or -1 beyond 64 bits
 };
 
 // The lock of one label's checkpoints. It is held for a few dozen
@@ -112,18 +114,29 @@ class TALLYLINE_EXPORT RecentPace {
 TALLYLINE_EXPORT std::optional<Duration> remainingAtPace(std::int64_t done, std::int64_t todo,
                                                          const std::optional<Pace>& pace);
 
+// The smoothed rates write the usual pace inline, as the rate labels do.
 struct SmoothedRateText {
   ConstantText suffix;
   ConstantText alternative;
   mutable RecentPace pace;
 
+  std::size_t maxLength() const noexcept {
+    return std::max(alternative.maxLength(), kMaxNarrowScaledLength + suffix.maxLength());
+  }
   template <class S>
-  void appendTo(TextSink& out, const Progress<S>& progress, const Timing& timing) const {
+  [[gnu::always_inline]] void writeTo(TextCursor& out, const Progress<S>& progress,
+                                      const Timing& timing) const {
     const std::optional<Pace> recent = pace.observe(progress.progressDone, timing);
     if (!recent) {
-      alternative.appendTo(out);
+      alternative.writeTo(out);
+    } else if (char* const end =
+                   narrowRateAt<Scale::kSiPrefixes>(out.at(), recent->count, recent->nanoseconds)) {
+      out.putAscii(end);
+      suffix.writeTo(out);
     } else {
-      appendRate(out, recent->count, recent->span, suffix, alternative);
+      out.viaSink([&](TextSink& sink) {
+        appendRate(sink, recent->count, recent->span, suffix, alternative);
+      });
     }
   }
 };
@@ -132,13 +145,23 @@ struct SmoothedByteRateText {
   ConstantText alternative;
   mutable RecentPace pace;
 
+  std::size_t maxLength() const noexcept {
+    return std::max(alternative.maxLength(), kMaxNarrowScaledLength + 2);
+  }
   template <class S>
-  void appendTo(TextSink& out, const Progress<S>& progress, const Timing& timing) const {
+  [[gnu::always_inline]] void writeTo(TextCursor& out, const Progress<S>& progress,
+                                      const Timing& timing) const {
     const std::optional<Pace> recent = pace.observe(progress.progressDone, timing);
     if (!recent) {
-      alternative.appendTo(out);
+      alternative.writeTo(out);
+    } else if (char* const end = narrowRateAt<Scale::kBinaryBytes>(out.at(), recent->count,
+                                                                   recent->nanoseconds)) {
+      end[0] = '/';
+      end[1] = 's';
+      out.putAscii(end + 2);
     } else {
-      appendByteRate(out, recent->count, recent->span, alternative);
+      out.viaSink(
+          [&](TextSink& sink) { appendByteRate(sink, recent->count, recent->span, alternative); });
     }
   }
 };

@@ -8,6 +8,7 @@
 
 #include <tallyline/requires_cxx20.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -36,9 +37,12 @@ namespace detail {
 struct SpinnerFrameText {
   std::vector<ConstantText> frames;  // measured once
   std::chrono::nanoseconds period;
+  std::size_t longest = 0;  // the bytes of the longest frame
 
+  std::size_t maxLength() const noexcept { return longest; }
   template <class S>
-  void appendTo(TextSink& out, const Progress<S>& /*progress*/, const Timing& timing) const {
+  [[gnu::always_inline]] void writeTo(TextCursor& out, const Progress<S>& /*progress*/,
+                                      const Timing& timing) const {
     if (frames.empty()) return;
     // In 64 bits (no division call) for timestamps less than three centuries
     // apart, exact for any two.
@@ -53,16 +57,18 @@ struct SpinnerFrameText {
                              timing.timingStart.time_since_epoch().count();
       if (elapsed > 0) frame = static_cast<std::size_t>(elapsed / tick % size);
     }
-    frames[frame].appendTo(out);
+    frames[frame].writeTo(out);
   }
 };
 
 struct CountText {
   ConstantText suffix;  // " unit", measured once
 
+  std::size_t maxLength() const noexcept { return kMaxCountLength + suffix.maxLength(); }
   template <class S>
-  void appendTo(TextSink& out, const Progress<S>& progress, const Timing& /*timing*/) const {
-    appendCount(out, progress.progressDone, suffix);
+  [[gnu::always_inline]] void writeTo(TextCursor& out, const Progress<S>& progress,
+                                      const Timing& /*timing*/) const {
+    writeCount(out, progress.progressDone, suffix);
   }
 };
 
@@ -85,8 +91,10 @@ inline std::vector<std::string> defaultSpinnerFrames() {
 inline PolyLabel<detail::SpinnerFrameText> spinnerFrame(
     std::vector<std::string> frames = defaultSpinnerFrames(),
     std::chrono::nanoseconds period = std::chrono::milliseconds{80}) {
+  std::size_t longest = 0;
+  for (const std::string& frame : frames) longest = std::max(longest, frame.size());
   return PolyLabel<detail::SpinnerFrameText>(
-      detail::SpinnerFrameText{detail::measuredFrames(std::move(frames)), period});
+      detail::SpinnerFrameText{detail::measuredFrames(std::move(frames)), period, longest});
 }
 
 /// The done count and a unit, e.g. "3500 files".

@@ -163,6 +163,10 @@ template <Scale kScale>
 // The largest magnitude whose tenths fit 64 bits.
 inline constexpr std::uint64_t kMaxNarrowScaled = UINT64_MAX / 10;
 
+// The most bytes narrowScaledNumberAt touches: four digits, a decimal and
+// a unit's four-byte word.
+inline constexpr std::size_t kMaxNarrowScaledLength = 10;
+
 // scaledNumberAt of magnitude / den for magnitude <= kMaxNarrowScaled, inline.
 template <Scale kScale>
 [[gnu::always_inline]] inline char* narrowScaledNumberAt(char* out, std::uint64_t magnitude,

@@ -19,6 +19,8 @@
 
 namespace tallyline::detail {
 
+class TextCursor;
+
 class TextSink {
  public:
   TextSink() noexcept : data_(local_) {}
@@ -71,11 +73,16 @@ class TextSink {
 
   std::string_view view() const noexcept { return {data_, size_}; }
 
+  // The bytes that fit without growing.
+  std::size_t spare() const noexcept { return capacity_ - size_; }
+
   // The bytes and the code points of the text so far.
   std::size_t size() const noexcept { return size_; }
   std::size_t width() const noexcept { return width_; }
 
  private:
+  friend class TextCursor;
+
   static constexpr std::size_t kInline = 256;
 
   // Out of line, so that the usual append stays small enough to inline. The
@@ -95,6 +102,55 @@ class TextSink {
   std::size_t capacity_ = kInline;
   std::size_t width_ = 0;
   char local_[kInline];
+};
+
+// A run of pieces written into room reserved once, for a chain of labels
+// whose texts have a bound: the end and the width stay in registers and
+// reach the sink once, not after every piece. A piece's unbounded rare path
+// writes through viaSink, and the run goes on after it.
+class TextCursor {
+ public:
+  [[gnu::always_inline]] TextCursor(TextSink& sink, std::size_t room)
+      : sink_(sink), room_(room), at_(sink.reserve(room)) {}
+  TextCursor(const TextCursor&) = delete;
+  TextCursor& operator=(const TextCursor&) = delete;
+
+  // text, measured by the caller as `width` code points.
+  [[gnu::always_inline]] void put(std::string_view text, std::size_t width) noexcept {
+    copyShort(at_, text);
+    at_ += text.size();
+    width_ += width;
+  }
+
+  // Where a piece formats its one-byte characters in place, then putAscii
+  // of their end.
+  char* at() const noexcept { return at_; }
+  [[gnu::always_inline]] void putAscii(char* end) noexcept {
+    width_ += static_cast<std::size_t>(end - at_);
+    at_ = end;
+  }
+
+  // write(sink) with the run's text so far in the sink; the rest of the run
+  // has the whole room again.
+  template <class F>
+  void viaSink(F&& write) {
+    finish();
+    width_ = 0;
+    write(sink_);
+    at_ = sink_.reserve(room_);
+  }
+
+  // Hands the run's text to the sink.
+  [[gnu::always_inline]] void finish() noexcept {
+    sink_.size_ = static_cast<std::size_t>(at_ - sink_.data_);
+    sink_.width_ += width_;
+  }
+
+ private:
+  TextSink& sink_;
+  std::size_t room_;
+  char* at_;
+  std::size_t width_ = 0;
 };
 
 }  // namespace tallyline::detail
