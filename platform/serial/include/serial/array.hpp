@@ -104,7 +104,12 @@ class FixedArrayReader : public ArrayReader<R, N> {
     return a;
   }
   std::optional<value_type> tryRead(Input& in) const { return tryReadFixed(*this, in); }
-  Task<value_type> read(Input& in) const { return readFixed(*this, in); }
+  Task<value_type> read(Input& in) const {
+    co_await in.demandInput(fixedSize);
+    value_type value = decode(in.cursor());
+    in.advance(fixedSize);
+    co_return value;
+  }
 };
 
 template <class R, std::size_t N>

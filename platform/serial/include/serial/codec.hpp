@@ -162,7 +162,12 @@ struct BigEndianReader {
 
   T decode(const std::byte* p) const noexcept { return decodeBigEndian<T>(p); }
   std::optional<T> tryRead(Input& in) const noexcept { return tryReadFixed(*this, in); }
-  Task<T> read(Input& in) const { return readFixed(*this, in); }
+  Task<T> read(Input& in) const {
+    co_await in.demandInput(fixedSize);
+    const T value = decode(in.cursor());
+    in.advance(fixedSize);
+    co_return value;
+  }
 };
 
 struct BoolReader {

@@ -132,23 +132,16 @@ auto read(Input& in, R r) {
 namespace detail {
 
 // The tryRead of a reader of `fixedSize`-byte values with `decode`: the
-// value, when the window holds its bytes.
+// value, when the window holds its bytes. Each such reader keeps a read
+// coroutine of its own: one coroutine template shared by them fails to
+// assemble under Clang 14 with the sanitizers and -O2 -g ("Cannot represent
+// a difference across sections").
 template <class R>
 std::optional<typename R::value_type> tryReadFixed(const R& reader, Input& in) {
   if (in.available() < R::fixedSize) return std::nullopt;
   std::optional<typename R::value_type> value(reader.decode(in.cursor()));
   in.advance(R::fixedSize);
   return value;
-}
-
-// The read of such a reader: waits for the value's bytes, then decodes it.
-// `reader` must outlive the task, as a reader's own read coroutine holds it.
-template <class R>
-Task<typename R::value_type> readFixed(const R& reader, Input& in) {
-  co_await in.demandInput(R::fixedSize);
-  typename R::value_type value = reader.decode(in.cursor());
-  in.advance(R::fixedSize);
-  co_return value;
 }
 
 template <Reader R>

@@ -180,7 +180,12 @@ class FixedProductReader : public ProductReader<Access, Rs...> {
     in.advance(fixedSize);
     return true;
   }
-  Task<value_type> read(Input& in) const { return readFixed(*this, in); }
+  Task<value_type> read(Input& in) const {
+    co_await in.demandInput(fixedSize);
+    value_type value = decode(in.cursor());
+    in.advance(fixedSize);
+    co_return value;
+  }
 };
 
 template <class Access, class... Rs>
