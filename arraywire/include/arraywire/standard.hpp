@@ -55,3 +55,4 @@ struct SerializeImpl<std::string> {
 }  // namespace serial
 
 #include <arraywire/detail/compiled_codecs.hpp>
+#include <arraywire/detail/bulk_vectors.hpp>
