@@ -123,18 +123,24 @@ BulkOutcome outcomeOf(serial::Result<BulkVector>&& result) {
     return {State::done, std::move(done->value), std::move(done->rest), std::move(none), {}};
   }
   if (auto* partial = std::get_if<serial::Partial<BulkVector>>(&result)) {
-    return {State::partial, std::nullopt, {},
-            serial::detail::PartialAccess::release(std::move(*partial)), {}};
+    return {State::partial,
+            std::nullopt,
+            {},
+            serial::detail::PartialAccess::release(std::move(*partial)),
+            {}};
   }
-  return {State::failed, std::nullopt, {}, std::move(none),
-          std::move(std::get<serial::Fail>(result))};
+  return {
+      State::failed, std::nullopt, {}, std::move(none), std::move(std::get<serial::Fail>(result))};
 }
 
 }  // namespace
 
 BulkOutcome::BulkOutcome(State s, std::optional<BulkVector> v, serial::Bytes r,
                          serial::detail::MachineOwner m, serial::Fail f) noexcept
-    : state(s), value(std::move(v)), rest(std::move(r)), machine(std::move(m)),
+    : state(s),
+      value(std::move(v)),
+      rest(std::move(r)),
+      machine(std::move(m)),
       failure(std::move(f)) {}
 
 BulkOutcome::~BulkOutcome() = default;

@@ -68,9 +68,10 @@ class BulkVector {
 // reader's conversion buffer.
 template <class T>
 concept BulkRecord = std::is_class_v<T> && serial::detail::SwappedInBulk<T> &&
-    (serial::detail::swapLayoutOf<T>->width != 0) && sizeof(T) <= kWireBufferBytes &&
-    sizeof(std::vector<T>) == sizeof(std::vector<std::byte>) &&
-    alignof(std::vector<T>) == alignof(std::vector<std::byte>);
+                     (serial::detail::swapLayoutOf<T>->width != 0) &&
+                     sizeof(T) <= kWireBufferBytes &&
+                     sizeof(std::vector<T>) == sizeof(std::vector<std::byte>) &&
+                     alignof(std::vector<T>) == alignof(std::vector<std::byte>);
 
 template <class T>
 inline constexpr BulkVector::Kind kBulkKind{
@@ -96,8 +97,8 @@ inline constexpr BulkVector::Kind kBulkKind{
 struct BulkOutcome {
   enum class State { done, partial, failed };
 
-  BulkOutcome(State s, std::optional<BulkVector> v, serial::Bytes r,
-              serial::detail::MachineOwner m, serial::Fail f) noexcept;
+  BulkOutcome(State s, std::optional<BulkVector> v, serial::Bytes r, serial::detail::MachineOwner m,
+              serial::Fail f) noexcept;
   BulkOutcome(BulkOutcome&&) = delete;
   ~BulkOutcome();
 
