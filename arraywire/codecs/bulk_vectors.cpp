@@ -9,7 +9,6 @@
 #include <arraywire/detail/count.hpp>
 #include <arraywire/detail/pieces.hpp>
 #include <serial/detail/byte_swap.hpp>
-#include <serial/failure.hpp>
 #include <serial/input.hpp>
 #include <serial/reader.hpp>
 #include <serial/task.hpp>
@@ -85,15 +84,11 @@ class BulkReader {
                                  : static_cast<std::size_t>(n) * width;
     if (!co_await in.demandBuffered(need)) {
       // The input ended inside the elements: fail where the first missing
-      // one starts, as reading them one by one would.
-      const std::size_t complete = in.buffered() / width;
-      in.skip(complete * width);
-      try {
-        co_await in.demandInput(width);
-      } catch (serial::ReadFailure& failure) {
-        failure.addOuterIndex(complete);
-        throw;
-      }
+      // one starts, as reading them one by one would. This reader is the
+      // outermost, where an element's index names no place (see
+      // serial::ReadFailure::path), so the failure is left as it is.
+      in.skip(in.buffered() / width * width);
+      co_await in.demandInput(width);
     }
     co_return decodeBuffered(in, static_cast<std::size_t>(n));
   }
