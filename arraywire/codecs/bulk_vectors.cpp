@@ -2,12 +2,14 @@
 // for such a vector (see vector_reader.hpp), with the element's size and field width as values.
 #include <arraywire/detail/bulk_vectors.hpp>
 
+#include <bit>
 #include <cstdint>
 #include <limits>
 #include <optional>
 
 #include <arraywire/detail/count.hpp>
 #include <arraywire/detail/pieces.hpp>
+#include <arraywire/serialize.hpp>
 #include <serial/detail/byte_swap.hpp>
 #include <serial/input.hpp>
 #include <serial/reader.hpp>
@@ -17,8 +19,29 @@ namespace arraywire::detail {
 
 namespace {
 
+// Short runs field by field, as serial::detail::swapRun converts them.
+template <std::size_t W>
+void swapFieldsInline(std::byte* dst, const std::byte* src, std::size_t fields) {
+  for (std::size_t i = 0; i < fields; ++i) {
+    serial::detail::reverseField<W>(dst + i * W, src + i * W);
+  }
+}
+
 // Converts `fields` fields of `width` bytes between memory and the wire.
 void swapFields(std::byte* dst, const std::byte* src, std::size_t fields, std::size_t width) {
+  if (std::endian::native == std::endian::little &&
+      fields * width < serial::detail::kInlineRunBelow) {
+    switch (width) {
+      case 1:
+        return swapFieldsInline<1>(dst, src, fields);
+      case 2:
+        return swapFieldsInline<2>(dst, src, fields);
+      case 4:
+        return swapFieldsInline<4>(dst, src, fields);
+      default:
+        return swapFieldsInline<8>(dst, src, fields);
+    }
+  }
   switch (width) {
     case 1:
       return serial::detail::bigEndianRun<1>(dst, src, fields);
@@ -139,6 +162,14 @@ BulkOutcome::BulkOutcome(State s, std::optional<BulkVector> v, serial::Bytes r,
       failure(std::move(f)) {}
 
 BulkOutcome::~BulkOutcome() = default;
+
+void putBulk(serial::Builder& out, const BulkVector::Kind& kind, const std::byte* data,
+             std::size_t n) {
+  const std::size_t width = kind.elementSize;
+  putFixedWidthOf(out, n, width, [&](std::byte* p, std::size_t i, std::size_t run) {
+    swapFields(p, data + i * width, run * width / kind.fieldWidth, kind.fieldWidth);
+  });
+}
 
 BulkOutcome runBulkPartial(const BulkVector::Kind& kind, serial::Bytes first) {
   return outcomeOf(BulkMachine::run(BulkReader(kind), std::move(first)));

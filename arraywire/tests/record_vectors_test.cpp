@@ -129,9 +129,15 @@ std::vector<std::vector<std::size_t>> everyCut(std::size_t size, std::size_t wid
   return all;
 }
 
+// Through the compiled put, checked against the inline one.
 template <class T>
 serial::Bytes encodeVector(const std::vector<T>& v) {
-  return build([&](serial::Builder& out) { serial::put(out, v); });
+  static_assert(serial::detail::CompiledPut<std::vector<T>>);
+  const serial::Bytes bytes = build([&](serial::Builder& out) { serial::put(out, v); });
+  EXPECT_EQ(bytes, build([&](serial::Builder& out) {
+              serial::SerializeImpl<std::vector<T>>::put(out, v);
+            }));
+  return bytes;
 }
 
 template <class T, class Make>
@@ -208,8 +214,8 @@ TEST(RecordVectors, OnlyOneFieldWidthTakesTheCompiledReader) {
   static_assert(!serial::detail::CompiledRead<decltype(serial::label(
                     "points", serial::get<std::vector<Point>>()))>);
   const std::vector<Tagged> tagged = {{1, 2, 3}, {-4, -5, -6}};
-  const auto back =
-      doneOf(serial::runGet(serial::get<std::vector<Tagged>>(), encodeVector(tagged)));
+  const serial::Bytes bytes = build([&](serial::Builder& out) { serial::put(out, tagged); });
+  const auto back = doneOf(serial::runGet(serial::get<std::vector<Tagged>>(), bytes));
   ASSERT_EQ(back.value.size(), 2u);
   EXPECT_EQ(back.value[1].value, -4);
   EXPECT_EQ(back.value[1].spare, -6);

@@ -109,6 +109,10 @@ struct BulkOutcome {
   serial::Fail failure;
 };
 
+// Writes the n elements at `data`, of `kind`, as put writes a std::vector of them.
+void putBulk(serial::Builder& out, const BulkVector::Kind& kind, const std::byte* data,
+             std::size_t n);
+
 // As serial::runGetPartial and serial::runGet of the reader of std::vector<T>
 // for any T of `kind`, and the resumption of the Partial of either.
 BulkOutcome runBulkPartial(const BulkVector::Kind& kind, serial::Bytes first);
@@ -116,13 +120,14 @@ BulkOutcome runBulkWhole(const BulkVector::Kind& kind, serial::Bytes input);
 BulkOutcome feedBulk(serial::detail::MachineOwner machine, serial::detail::ChunkSource source,
                      bool untilSettled);
 
-// std::vector<T>'s compiled codec: put as inline, reads through the
-// compiled reader.
+// std::vector<T>'s compiled codec.
 template <class T>
 struct BulkVectorCodec {
   using V = std::vector<T>;
 
-  static void put(serial::Builder& out, const V& v) { serial::SerializeImpl<V>::put(out, v); }
+  static void put(serial::Builder& out, const V& v) {
+    putBulk(out, kBulkKind<T>, reinterpret_cast<const std::byte*>(v.data()), v.size());
+  }
   template <class R>
   static serial::Result<V> runGetPartial(R, serial::Bytes first) {
     return adopt(runBulkPartial(kBulkKind<T>, std::move(first)));
