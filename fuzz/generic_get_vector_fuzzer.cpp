@@ -310,6 +310,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     case 23:
       check<vec::storable::Vector<std::array<std::int16_t, 3>>>(seed, bytes);
       break;
+    case 24:
+      check<std::vector<std::array<std::int16_t, 3>>>(seed, bytes);
+      break;
     default:
       check<vec::boxed::Vector<Code>>(seed, bytes);
       break;

@@ -51,21 +51,27 @@ namespace arraywire {
 
 namespace detail {
 
-// Writes a count of n, then n fixed-width elements in runs that fill each
-// buffer, after announcing the whole array's bytes so that it stays in one
-// piece: encode(p, i, run) encodes elements i ... i + run - 1 at p.
-template <std::size_t Width, class EncodeRun>
-void putFixedWidth(serial::Builder& out, std::size_t n, EncodeRun encode) {
-  out.expect(kCountSize + n * Width);
+// Writes a count of n, then n elements of `width` bytes in runs that fill
+// each buffer, after announcing the whole array's bytes so that it stays in
+// one piece: encode(p, i, run) encodes elements i ... i + run - 1 at p.
+template <class EncodeRun>
+void putFixedWidthOf(serial::Builder& out, std::size_t n, std::size_t width, EncodeRun&& encode) {
+  out.expect(kCountSize + n * width);
   putCount(out, n);
   for (std::size_t i = 0; i < n;) {
-    if (out.available() < Width) out.reserve(Width);
-    const std::size_t fit = out.available() / Width;
+    if (out.available() < width) out.reserve(width);
+    const std::size_t fit = out.available() / width;
     const std::size_t run = n - i < fit ? n - i : fit;
-    encode(out.reserve(run * Width), i, run);
-    out.advance(run * Width);
+    encode(out.reserve(run * width), i, run);
+    out.advance(run * width);
     i += run;
   }
+}
+
+// putFixedWidthOf for elements of Width bytes.
+template <std::size_t Width, class EncodeRun>
+void putFixedWidth(serial::Builder& out, std::size_t n, EncodeRun encode) {
+  putFixedWidthOf(out, n, Width, encode);
 }
 
 // Writes a count of n, then elements at(0), ..., at(n - 1) through their

@@ -54,4 +54,5 @@ struct SerializeImpl<std::string> {
 
 }  // namespace serial
 
+#include <arraywire/detail/bulk_vectors.hpp>
 #include <arraywire/detail/compiled_codecs.hpp>

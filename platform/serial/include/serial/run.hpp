@@ -76,6 +76,10 @@ Fail leftOver(std::uint64_t count, std::uint64_t offset);
 template <class T>
 class Partial;
 
+namespace detail {
+struct PartialAccess;
+}
+
 /// The outcome of running a reader: Done, Partial (more input wanted) or Fail.
 template <class T>
 using Result = std::variant<Done<T>, Partial<T>, Fail>;
@@ -191,6 +195,7 @@ class Partial {
  private:
   template <class U, class R>
   friend class Machine;
+  friend struct detail::PartialAccess;
 
   using Resume = Result<T> (*)(detail::MachineOwner, detail::ChunkSource, bool);
 
@@ -200,6 +205,23 @@ class Partial {
   detail::MachineOwner state_;
   Resume resume_;
 };
+
+namespace detail {
+
+// Takes a Partial apart and makes one: for a compiled reader whose machine
+// yields a value that a thin per-type driver turns into the caller's.
+struct PartialAccess {
+  template <class T>
+  static MachineOwner release(Partial<T>&& partial) noexcept {
+    return std::move(partial.state_);
+  }
+  template <class T>
+  static Partial<T> make(MachineOwner state, Result<T> (*resume)(MachineOwner, ChunkSource, bool)) {
+    return Partial<T>(std::move(state), resume);
+  }
+};
+
+}  // namespace detail
 
 /// Runs reader `r` on `first`, the first chunk of the input: Done, Fail, or Partial when the read
 /// needs more. An exception other than a read failure passes to the caller.

@@ -1,0 +1,163 @@
+// arraywire/detail/bulk_vectors.hpp: vectors of records that convert in bulk, read by one compiled
+// reader for every such record.
+// Internal: not part of the public interface.
+//
+// Reading std::vector<T> is most of what a unit that derives T's codec
+// costs to build: the driver's machine, the array reader's coroutine and its
+// runs, all for T. When T's elements are a run of numbers of one width (a
+// Point of two int32, say) the read depends on T only through its size, that
+// width and how a vector of it grows, so libarraywire-codecs reads them all
+// with one reader over a BulkVector, and T's own code only makes, grows and
+// hands over its vector. Included by arraywire/standard.hpp.
+#pragma once
+
+#include <cstddef>
+#include <new>
+#include <optional>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include <arraywire/detail/assembly.hpp>
+#include <serial/builder.hpp>
+#include <serial/bytes.hpp>
+#include <serial/compiled.hpp>
+#include <serial/detail/swap_layout.hpp>
+#include <serial/run.hpp>
+
+namespace arraywire::detail {
+
+// A std::vector whose element type only the functions of its Kind know.
+class BulkVector {
+ public:
+  // What the compiled reader needs of an element type: its size, the width
+  // of its fields, and how a vector of it is made, grown and dropped.
+  struct Kind {
+    std::size_t elementSize;
+    std::size_t fieldWidth;
+    void (*make)(void* at) noexcept;
+    void (*swap)(void* a, void* b) noexcept;
+    void (*destroy)(void* at) noexcept;
+    void (*reserve)(void* at, std::size_t n);
+    // Appends n elements whose memory (converted from the wire) lies at p.
+    void (*append)(void* at, const std::byte* p, std::size_t n);
+  };
+
+  explicit BulkVector(const Kind& kind) noexcept : kind_(&kind) { kind.make(storage_); }
+  BulkVector(BulkVector&& other) noexcept : kind_(other.kind_) {
+    kind_->make(storage_);
+    kind_->swap(storage_, other.storage_);
+  }
+  BulkVector& operator=(BulkVector&& other) noexcept {
+    kind_->swap(storage_, other.storage_);
+    return *this;
+  }
+  ~BulkVector() { kind_->destroy(storage_); }
+
+  const Kind& kind() const noexcept { return *kind_; }
+  void* get() noexcept { return storage_; }
+
+ private:
+  const Kind* kind_;
+  alignas(std::vector<std::byte>) std::byte storage_[sizeof(std::vector<std::byte>)];
+};
+
+// Element types whose vectors the compiled reader reads: records and arrays
+// of numbers of one width that convert in bulk (numbers themselves have
+// codecs of their own, see compiled_codecs.hpp), small enough for the
+// reader's conversion buffer.
+template <class T>
+concept BulkRecord = std::is_class_v<T> && serial::detail::SwappedInBulk<T> &&
+                     (serial::detail::swapLayoutOf<T>->width != 0) &&
+                     sizeof(T) <= kWireBufferBytes &&
+                     sizeof(std::vector<T>) == sizeof(std::vector<std::byte>) &&
+                     alignof(std::vector<T>) == alignof(std::vector<std::byte>);
+
+template <class T>
+inline constexpr BulkVector::Kind kBulkKind{
+    sizeof(T),
+    serial::detail::swapLayoutOf<T>->width,
+    [](void* at) noexcept { new (at) std::vector<T>(); },
+    [](void* a, void* b) noexcept {
+      std::launder(static_cast<std::vector<T>*>(a))
+          ->swap(*std::launder(static_cast<std::vector<T>*>(b)));
+    },
+    [](void* at) noexcept { std::launder(static_cast<std::vector<T>*>(at))->~vector(); },
+    [](void* at, std::size_t n) { std::launder(static_cast<std::vector<T>*>(at))->reserve(n); },
+    [](void* at, const std::byte* p, std::size_t n) {
+      auto& v = *std::launder(static_cast<std::vector<T>*>(at));
+      const auto* first = reinterpret_cast<const T*>(p);
+      v.insert(v.end(), first, first + n);
+    },
+};
+
+// What the compiled reader's drivers return, a plain record rather than a
+// serial::Result so that a unit turning it into its own instantiates no
+// variant of it: Done (value, rest), Partial (machine) or Fail (failure).
+struct BulkOutcome {
+  enum class State { done, partial, failed };
+
+  BulkOutcome(State s, std::optional<BulkVector> v, serial::Bytes r, serial::detail::MachineOwner m,
+              serial::Fail f) noexcept;
+  BulkOutcome(BulkOutcome&&) = delete;
+  ~BulkOutcome();
+
+  State state;
+  std::optional<BulkVector> value;
+  serial::Bytes rest;
+  serial::detail::MachineOwner machine;
+  serial::Fail failure;
+};
+
+// Writes the n elements at `data`, of `kind`, as put writes a std::vector of them.
+void putBulk(serial::Builder& out, const BulkVector::Kind& kind, const std::byte* data,
+             std::size_t n);
+
+// As serial::runGetPartial and serial::runGet of the reader of std::vector<T>
+// for any T of `kind`, and the resumption of the Partial of either.
+BulkOutcome runBulkPartial(const BulkVector::Kind& kind, serial::Bytes first);
+BulkOutcome runBulkWhole(const BulkVector::Kind& kind, serial::Bytes input);
+BulkOutcome feedBulk(serial::detail::MachineOwner machine, serial::detail::ChunkSource source,
+                     bool untilSettled);
+
+// std::vector<T>'s compiled codec.
+template <class T>
+struct BulkVectorCodec {
+  using V = std::vector<T>;
+
+  static void put(serial::Builder& out, const V& v) {
+    putBulk(out, kBulkKind<T>, reinterpret_cast<const std::byte*>(v.data()), v.size());
+  }
+  template <class R>
+  static serial::Result<V> runGetPartial(R, serial::Bytes first) {
+    return adopt(runBulkPartial(kBulkKind<T>, std::move(first)));
+  }
+  template <class R>
+  static serial::Result<V> runGet(R, serial::Bytes input) {
+    return adopt(runBulkWhole(kBulkKind<T>, std::move(input)));
+  }
+
+ private:
+  static serial::Result<V> resume(serial::detail::MachineOwner machine,
+                                  serial::detail::ChunkSource source, bool untilSettled) {
+    return adopt(feedBulk(std::move(machine), source, untilSettled));
+  }
+
+  static serial::Result<V> adopt(BulkOutcome&& outcome) {
+    switch (outcome.state) {
+      case BulkOutcome::State::done:
+        return serial::Done<V>{std::move(*std::launder(static_cast<V*>(outcome.value->get()))),
+                               std::move(outcome.rest)};
+      case BulkOutcome::State::partial:
+        return serial::detail::PartialAccess::make<V>(std::move(outcome.machine), &resume);
+      case BulkOutcome::State::failed:
+        break;
+    }
+    return std::move(outcome.failure);
+  }
+};
+
+}  // namespace arraywire::detail
+
+template <arraywire::detail::BulkRecord T>
+struct serial::CompiledCodec<std::vector<T>> : arraywire::detail::BulkVectorCodec<T> {};
