@@ -156,6 +156,27 @@ TEST(RenderTest, WidthsCountCodePoints) {
   EXPECT_EQ(render(wide, 1, 2), "[=======>......] \xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
 }
 
+TEST(RenderTest, DelimitersTakeTheirCodePointsFromTheBar) {
+  struct DelimiterCase {
+    const char* delimiter;
+    const char* line;
+  };
+  constexpr DelimiterCase kCases[] = {
+      {"", "===>.."},
+      {"|", "|==>.|"},
+      {"\xE2\x9F\xA6", "\xE2\x9F\xA6==>.\xE2\x9F\xA6"},
+      {"\x80", "\x80===>..\x80"},  // a lone continuation byte starts no code point
+      {"ab", "ab=>ab"},
+  };
+  for (const DelimiterCase& c : kCases) {
+    SCOPED_TRACE(c.line);
+    Style<> style = labelless(6);
+    style.styleOpen = c.delimiter;
+    style.styleClose = c.delimiter;
+    EXPECT_EQ(render(style, 1, 2), c.line);
+  }
+}
+
 TEST(RenderTest, InvalidFillCharactersAreWrittenAsReplacement) {
   Style<> style = labelless(4);
   style.styleDone = char32_t{0xD800};

@@ -73,8 +73,10 @@ TALLYLINE_EXPORT std::int64_t wideDoneCount(std::int64_t barWidth, std::int64_t 
   return std::clamp(r != 0 && ((product < 0) != (todo < 0)) ? q - 1 : q, -barWidth, barWidth);
 }
 
-// The code points of a delimiter, most of which are one ASCII character.
+// The code points of a delimiter, most of which are one ASCII character and
+// the rest (a spinner's) empty.
 [[gnu::always_inline]] inline std::size_t widthOf(std::string_view text) noexcept {
+  if (text.empty()) return 0;
   if (text.size() == 1) return (static_cast<unsigned char>(text[0]) & 0xC0U) != 0x80U ? 1 : 0;
   return codePointCount(text);
 }
