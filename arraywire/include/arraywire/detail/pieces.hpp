@@ -17,10 +17,12 @@ namespace arraywire::detail {
 // buffered input, in order, each run `count` whole elements at p: the
 // elements lying in one piece, or one element that spans pieces, gathered
 // into `spanning` (room for one element). Reads the input without consuming
-// it. Precondition: n * width <= in.buffered().
+// it. Precondition: n * width <= in.buffered(). Always inlined, so that a
+// width known when compiled divides as a constant: a record's short arrays
+// take this path once each.
 template <class F>
-void forEachRunOf(const serial::Input& in, std::size_t n, std::size_t width, std::byte* spanning,
-                  F&& onRun) {
+[[gnu::always_inline]] inline void forEachRunOf(const serial::Input& in, std::size_t n,
+                                                std::size_t width, std::byte* spanning, F&& onRun) {
   std::size_t gathered = 0;  // bytes of a spanning element found so far
   for (std::size_t k = 0; n > 0; ++k) {
     const std::span<const std::byte> piece = in.piece(k);
