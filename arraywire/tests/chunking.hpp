@@ -81,11 +81,12 @@ serial::Bytes build(F&& write) {
   return out.toBytes();
 }
 
-// Runs `reader` over `input` cut at the given offsets (ascending), then ends
-// the input. Each piece is its own block, so no read can run past its piece.
-template <class R>
-serial::Result<typename R::value_type> runChunked(const R& reader, const serial::Bytes& input,
-                                                  const std::vector<std::size_t>& cuts) {
+// Runs the read `start` begins over `input` cut at the given offsets
+// (ascending), then ends the input. Each piece is its own block, so no read
+// can run past its piece.
+template <class Start>
+auto runChunkedFrom(const Start& start, const serial::Bytes& input,
+                    const std::vector<std::size_t>& cuts) {
   std::vector<serial::Bytes> pieces;
   std::size_t from = 0;
   for (std::size_t cut : cuts) {
@@ -93,13 +94,24 @@ serial::Result<typename R::value_type> runChunked(const R& reader, const serial:
     from = cut;
   }
   pieces.push_back(serial::Bytes::copy(input.span().subspan(from)));
-  auto result = serial::runGetPartial(reader, pieces.front());
+  auto result = start(pieces.front());
+  using Suspended = std::variant_alternative_t<1, decltype(result)>;  // a Partial
   for (std::size_t i = 1; i <= pieces.size(); ++i) {
-    auto* partial = std::get_if<serial::Partial<typename R::value_type>>(&result);
+    auto* partial = std::get_if<Suspended>(&result);
     if (partial == nullptr) break;
     result = std::move(*partial).feed(i < pieces.size() ? pieces[i] : serial::Bytes());
   }
   return result;
+}
+
+// Runs `reader` over `input` cut at the given offsets (ascending), then ends
+// the input.
+template <class R>
+serial::Result<typename R::value_type> runChunked(const R& reader, const serial::Bytes& input,
+                                                  const std::vector<std::size_t>& cuts) {
+  return runChunkedFrom(
+      [&reader](serial::Bytes first) { return serial::runGetPartial(reader, std::move(first)); },
+      input, cuts);
 }
 
 // The failure of a finished read; fails the test if it did not fail.

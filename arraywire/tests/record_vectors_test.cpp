@@ -60,26 +60,6 @@ using namespace arraywire_test;
 template <class V>
 using Start = std::function<serial::Result<V>(serial::Bytes)>;
 
-// Feeds `input` cut at `cuts` (ascending) to the read `start` begins.
-template <class V>
-serial::Result<V> runPieces(const Start<V>& start, const serial::Bytes& input,
-                            const std::vector<std::size_t>& cuts) {
-  std::vector<serial::Bytes> pieces;
-  std::size_t from = 0;
-  for (std::size_t cut : cuts) {
-    pieces.push_back(serial::Bytes::copy(input.span().subspan(from, cut - from)));
-    from = cut;
-  }
-  pieces.push_back(serial::Bytes::copy(input.span().subspan(from)));
-  serial::Result<V> result = start(pieces.front());
-  for (std::size_t i = 1; i <= pieces.size(); ++i) {
-    auto* partial = std::get_if<serial::Partial<V>>(&result);
-    if (partial == nullptr) break;
-    result = std::move(*partial).feed(i < pieces.size() ? pieces[i] : serial::Bytes());
-  }
-  return result;
-}
-
 template <class V>
 void expectSameOutcome(const serial::Result<V>& compiled, const serial::Result<V>& inlined,
                        const std::string& where) {
@@ -109,13 +89,14 @@ void expectCompiledAgrees(const serial::Bytes& input,
   const Start<V> inlined = [](serial::Bytes b) {
     return serial::Machine<V, R>::run(serial::get<V>(), std::move(b));
   };
-  expectSameOutcome(serial::runGet(serial::get<V>(), input), runPieces(inlined, input, {}),
+  expectSameOutcome(serial::runGet(serial::get<V>(), input), runChunkedFrom(inlined, input, {}),
                     "runGet");
   expectSameOutcome(compiled(input), inlined(input), "runGetPartial");
   for (const auto& cuts : cutsList) {
     std::string where = "cut at";
     for (std::size_t cut : cuts) where += " " + std::to_string(cut);
-    expectSameOutcome(runPieces(compiled, input, cuts), runPieces(inlined, input, cuts), where);
+    expectSameOutcome(runChunkedFrom(compiled, input, cuts), runChunkedFrom(inlined, input, cuts),
+                      where);
   }
 }
 
