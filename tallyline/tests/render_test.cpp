@@ -5,8 +5,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include <tallyline/tallyline.hpp>
 #include <testsupport/call_counter.hpp>
@@ -183,6 +185,32 @@ TEST(RenderTest, InvalidFillCharactersAreWrittenAsReplacement) {
   style.styleTodo = char32_t{0x110000};
   EXPECT_EQ(render(style, 1, 1), "[\xEF\xBF\xBD\xEF\xBF\xBD]");
   EXPECT_EQ(render(style, 0, 1), "[\xEF\xBF\xBD\xEF\xBF\xBD]");
+}
+
+TEST(RenderTest, EscapesLeftAsTheyAreWriteNothingBesideOnesSet) {
+  // Each escape set alone: a style whose other escapes write nothing renders
+  // the line of all marks without the others.
+  const Style<> marked = markedStyle(15, "ab", "yz");
+  const std::string all = render(marked, 1, 2);
+  const std::pair<StyleEscape<> Style<>::*, const char*> slots[] = {
+      {&Style<>::styleEscapePrefix, "<ep>"}, {&Style<>::styleEscapeOpen, "<eo>"},
+      {&Style<>::styleEscapeDone, "<ed>"},   {&Style<>::styleEscapeCurrent, "<ec>"},
+      {&Style<>::styleEscapeTodo, "<et>"},   {&Style<>::styleEscapeClose, "<ex>"},
+      {&Style<>::styleEscapePostfix, "<eq>"}};
+  for (const auto& [kept, mark] : slots) {
+    Style<> style = marked;
+    std::string expected = all;
+    for (const auto& [other, otherMark] : slots) {
+      if (other == kept) continue;
+      style.*other = StyleEscape<>();
+      expected.erase(expected.find(otherMark), 4);
+    }
+    EXPECT_EQ(render(style, 1, 2), expected) << mark;
+  }
+  // An empty std::function is an escape that writes nothing, not a failure.
+  Style<> empty = marked;
+  empty.styleEscapeOpen = std::function<std::string(const Progress<>&)>();
+  EXPECT_EQ(render(empty, 1, 2), "<ep>ab [<ed>===<ec>><et>...<ex>]<eq> yz");
 }
 
 TEST(RenderTest, CallsEachLabelAndEscapeOnceWithTheRenderedProgress) {

@@ -41,7 +41,7 @@ struct BarPieces {
   std::size_t postfixWidth;
   std::string_view open;
   std::string_view close;
-  const std::string* escapes;  // kEscapeSlots of them, by EscapeSlot
+  const std::string* escapes;  // kEscapeSlots of them, by EscapeSlot; none if null
   char32_t done;
   char32_t current;
   char32_t todo;
@@ -118,7 +118,9 @@ struct Layout {
                   head ? remaining - 1 : remaining};
 
   std::size_t escapes = 0;
-  for (std::size_t slot = 0; slot < kEscapeSlots; ++slot) escapes += p.escapes[slot].size();
+  if (p.escapes != nullptr) {
+    for (std::size_t slot = 0; slot < kEscapeSlots; ++slot) escapes += p.escapes[slot].size();
+  }
   const bool plain = escapes == 0 && (p.done | p.current | p.todo) < 0x80;
   const std::size_t doneSize = plain ? 1 : Utf8Char(p.done).size;
   const std::size_t currentSize = plain ? 1 : Utf8Char(p.current).size;
@@ -201,7 +203,9 @@ template <bool kPlain>
   };
   const Char done = character(p.done), current = character(p.current), todo = character(p.todo);
   const auto escape = [&](EscapeSlot slot) {
-    if constexpr (!kPlain) out = put(out, p.escapes[slot]);
+    if constexpr (!kPlain) {
+      if (p.escapes != nullptr) out = put(out, p.escapes[slot]);
+    }
   };
   escape(kEscapePrefix);
   if (!p.prefix.empty()) {
