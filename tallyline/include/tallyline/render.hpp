@@ -46,9 +46,9 @@ class EscapeTexts {
  private:
   struct Texts {
     Texts(const Style<S>& style, const Progress<S>& progress)
-        : texts{style.styleEscapePrefix(progress),  style.styleEscapeOpen(progress),
-                style.styleEscapeDone(progress),    style.styleEscapeCurrent(progress),
-                style.styleEscapeTodo(progress),    style.styleEscapeClose(progress),
+        : texts{style.styleEscapePrefix(progress), style.styleEscapeOpen(progress),
+                style.styleEscapeDone(progress),   style.styleEscapeCurrent(progress),
+                style.styleEscapeTodo(progress),   style.styleEscapeClose(progress),
                 style.styleEscapePostfix(progress)} {}
     std::string texts[kEscapeSlots];
   };

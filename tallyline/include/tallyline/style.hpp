@@ -28,9 +28,9 @@ class StyleEscape {
   /// f(progress) before its piece at every render; an empty std::function
   /// writes nothing.
   template <class F>
-    requires(!std::same_as<std::remove_cvref_t<F>, StyleEscape> &&
-             std::is_invocable_r_v<std::string, const F&, const Progress<S>&>)
-  StyleEscape(F f)  // NOLINT(google-explicit-constructor): any function is an escape
+  requires(!std::same_as<std::remove_cvref_t<F>, StyleEscape> &&
+           std::is_invocable_r_v<std::string, const F&, const Progress<S>&>)
+      StyleEscape(F f)  // NOLINT(google-explicit-constructor): any function is an escape
       : f_(std::move(f)) {}
 
   /// The text written for this progress.
