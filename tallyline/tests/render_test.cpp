@@ -213,6 +213,31 @@ TEST(RenderTest, EscapesLeftAsTheyAreWriteNothingBesideOnesSet) {
   EXPECT_EQ(render(empty, 1, 2), "<ep>ab [<ed>===<ec>><et>...<ex>]<eq> yz");
 }
 
+TEST(RenderTest, ALineOfItsPrefixAloneIsTheOneLaidOutAroundABar) {
+  // A line that is its prefix and a space (a spinner's) is copied as it is;
+  // the line appended into a buffer is laid out in full, so the two agree
+  // on both sides of the width where a bar appears.
+  for (const std::string prefix : {"ab", "⠋ scan"}) {
+    const auto prefixWidth = static_cast<std::int64_t>(detail::codePointCount(prefix));
+    for (std::int64_t width = -1; width <= prefixWidth + 3; ++width) {
+      for (const bool escaped : {false, true}) {
+        SCOPED_TRACE(prefix + " width " + std::to_string(width) + (escaped ? " escaped" : ""));
+        Style<> style = labelless(width);
+        style.styleOpen = style.styleClose = "";
+        style.stylePrefix = prefix;
+        if (escaped) style.styleEscapeTodo = [](const Progress<>&) { return std::string("<t>"); };
+        std::string laidOut;
+        detail::renderProgressBarInto(laidOut, style, Progress<>{1, 2, {}}, kTiming, "");
+        const std::string line = render(style, 1, 2);
+        EXPECT_EQ(line, laidOut);
+        if (width <= prefixWidth + 1 && !escaped) {
+          EXPECT_EQ(line, prefix + " ");
+        }
+      }
+    }
+  }
+}
+
 TEST(RenderTest, CallsEachLabelAndEscapeOnceWithTheRenderedProgress) {
   struct Job {
     int id;

@@ -244,6 +244,13 @@ TALLYLINE_EXPORT void putStyledLine(char* out, BarPieces p, Fill fill,
   }
 }
 
+// Whether the line is its prefix and the space after it: a spinner's line,
+// which has no bar, delimiters, postfix or escapes.
+[[gnu::always_inline]] inline bool isPrefixAlone(const BarPieces& p) noexcept {
+  return p.open.empty() && p.close.empty() && p.postfix.empty() && p.escapes == nullptr &&
+         !p.prefix.empty() && p.width <= static_cast<std::int64_t>(p.prefixWidth + 1);
+}
+
 // Appends the line of these pieces, then `ending`, to `out`, growing it at
 // most once. Throws std::length_error for a line beyond any string.
 [[gnu::always_inline]] inline void assembleBar(std::string& line, const BarPieces& p,
@@ -257,6 +264,13 @@ TALLYLINE_EXPORT void putStyledLine(char* out, BarPieces p, Fill fill,
 // The line of these pieces as a string of its own, allocated once at its
 // exact size. Throws std::length_error for a line beyond any string.
 [[gnu::always_inline]] inline std::string assembledBar(const BarPieces& p) {
+  if (isPrefixAlone(p)) {
+    std::string line;
+    line.reserve(p.prefix.size() + 1);
+    line.append(p.prefix);
+    line.push_back(' ');
+    return line;
+  }
   const Layout layout = layoutOf(p, {}, std::string().max_size());
   std::string line(layout.bytes, blankOf(p));
   writeLine(line.data(), p, layout, {});
