@@ -94,7 +94,7 @@ TEST_F(ConsolePlainTest, AfterFinishingLaterProgressIsWrittenAsOnATerminal) {
   const ProgressBar<> bar = console.newProgressBar(style, 1, Progress<>{0, 10, {}});
   const auto exactLine = [this](std::int64_t done) {
     Style<> plain = style;
-    plain.styleEscapeOpen = plain.styleEscapeDone = plain.styleEscapePostfix = detail::NoEscape{};
+    plain.styleEscapeOpen = plain.styleEscapeDone = plain.styleEscapePostfix = StyleEscape<>();
     return renderProgressBar(plain, Progress<>{done, 10, {}}, Timing{kT0, kT0}) + "\n";
   };
   EXPECT_EQ(takeOutput(), exactLine(0));

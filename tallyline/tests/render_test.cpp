@@ -5,8 +5,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include <tallyline/tallyline.hpp>
 #include <testsupport/call_counter.hpp>
@@ -183,6 +185,57 @@ TEST(RenderTest, InvalidFillCharactersAreWrittenAsReplacement) {
   style.styleTodo = char32_t{0x110000};
   EXPECT_EQ(render(style, 1, 1), "[\xEF\xBF\xBD\xEF\xBF\xBD]");
   EXPECT_EQ(render(style, 0, 1), "[\xEF\xBF\xBD\xEF\xBF\xBD]");
+}
+
+TEST(RenderTest, EscapesLeftAsTheyAreWriteNothingBesideOnesSet) {
+  // Each escape set alone: a style whose other escapes write nothing renders
+  // the line of all marks without the others.
+  const Style<> marked = markedStyle(15, "ab", "yz");
+  const std::string all = render(marked, 1, 2);
+  const std::pair<StyleEscape<> Style<>::*, const char*> slots[] = {
+      {&Style<>::styleEscapePrefix, "<ep>"}, {&Style<>::styleEscapeOpen, "<eo>"},
+      {&Style<>::styleEscapeDone, "<ed>"},   {&Style<>::styleEscapeCurrent, "<ec>"},
+      {&Style<>::styleEscapeTodo, "<et>"},   {&Style<>::styleEscapeClose, "<ex>"},
+      {&Style<>::styleEscapePostfix, "<eq>"}};
+  for (const auto& [kept, mark] : slots) {
+    Style<> style = marked;
+    std::string expected = all;
+    for (const auto& [other, otherMark] : slots) {
+      if (other == kept) continue;
+      style.*other = StyleEscape<>();
+      expected.erase(expected.find(otherMark), 4);
+    }
+    EXPECT_EQ(render(style, 1, 2), expected) << mark;
+  }
+  // An empty std::function is an escape that writes nothing, not a failure.
+  Style<> empty = marked;
+  empty.styleEscapeOpen = std::function<std::string(const Progress<>&)>();
+  EXPECT_EQ(render(empty, 1, 2), "<ep>ab [<ed>===<ec>><et>...<ex>]<eq> yz");
+}
+
+TEST(RenderTest, ALineOfItsPrefixAloneIsTheOneLaidOutAroundABar) {
+  // A line that is its prefix and a space (a spinner's) is copied as it is;
+  // the line appended into a buffer is laid out in full, so the two agree
+  // on both sides of the width where a bar appears.
+  for (const std::string prefix : {"ab", "⠋ scan"}) {
+    const auto prefixWidth = static_cast<std::int64_t>(detail::codePointCount(prefix));
+    for (std::int64_t width = -1; width <= prefixWidth + 3; ++width) {
+      for (const bool escaped : {false, true}) {
+        SCOPED_TRACE(prefix + " width " + std::to_string(width) + (escaped ? " escaped" : ""));
+        Style<> style = labelless(width);
+        style.styleOpen = style.styleClose = "";
+        style.stylePrefix = prefix;
+        if (escaped) style.styleEscapeTodo = [](const Progress<>&) { return std::string("<t>"); };
+        std::string laidOut;
+        detail::renderProgressBarInto(laidOut, style, Progress<>{1, 2, {}}, kTiming, "");
+        const std::string line = render(style, 1, 2);
+        EXPECT_EQ(line, laidOut);
+        if (width <= prefixWidth + 1 && !escaped) {
+          EXPECT_EQ(line, prefix + " ");
+        }
+      }
+    }
+  }
 }
 
 TEST(RenderTest, CallsEachLabelAndEscapeOnceWithTheRenderedProgress) {

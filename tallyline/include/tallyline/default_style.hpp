@@ -19,14 +19,6 @@ namespace tallyline {
 
 namespace detail {
 
-// The escape that writes nothing.
-struct NoEscape {
-  template <class S>
-  std::string operator()(const Progress<S>& /*progress*/) const {
-    return {};
-  }
-};
-
 // defStyle as a Style<S>.
 template <class S>
 Style<S> defaultStyleOf();
@@ -55,13 +47,13 @@ Style<S> defaultStyleOf() {
                   .stylePrefix = Label<S>{},
                   .stylePostfix = percentage,
                   .styleWidth = TerminalWidth{50},
-                  .styleEscapeOpen = NoEscape{},
-                  .styleEscapeClose = NoEscape{},
-                  .styleEscapeDone = NoEscape{},
-                  .styleEscapeCurrent = NoEscape{},
-                  .styleEscapeTodo = NoEscape{},
-                  .styleEscapePrefix = NoEscape{},
-                  .styleEscapePostfix = NoEscape{},
+                  .styleEscapeOpen = {},  // the seven write nothing
+                  .styleEscapeClose = {},
+                  .styleEscapeDone = {},
+                  .styleEscapeCurrent = {},
+                  .styleEscapeTodo = {},
+                  .styleEscapePrefix = {},
+                  .styleEscapePostfix = {},
                   .styleOnComplete = OnComplete::WriteNewline};
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -23,6 +24,37 @@ namespace tallyline {
 
 namespace detail {
 
+// The texts of a style's escapes for one render, by EscapeSlot. A style's
+// escapes usually all write nothing (defStyle's do): then none runs and
+// there are no texts to hold.
+template <class S>
+class EscapeTexts {
+ public:
+  [[gnu::always_inline]] EscapeTexts(const Style<S>& style, const Progress<S>& progress) {
+    if (style.styleEscapePrefix.writesNothing() && style.styleEscapeOpen.writesNothing() &&
+        style.styleEscapeDone.writesNothing() && style.styleEscapeCurrent.writesNothing() &&
+        style.styleEscapeTodo.writesNothing() && style.styleEscapeClose.writesNothing() &&
+        style.styleEscapePostfix.writesNothing()) [[likely]] {
+      return;
+    }
+    texts_.emplace(style, progress);
+  }
+
+  // kEscapeSlots texts, or none when no escape writes anything.
+  const std::string* texts() const noexcept { return texts_ ? texts_->texts : nullptr; }
+
+ private:
+  struct Texts {
+    Texts(const Style<S>& style, const Progress<S>& progress)
+        : texts{style.styleEscapePrefix(progress), style.styleEscapeOpen(progress),
+                style.styleEscapeDone(progress),   style.styleEscapeCurrent(progress),
+                style.styleEscapeTodo(progress),   style.styleEscapeClose(progress),
+                style.styleEscapePostfix(progress)} {}
+    std::string texts[kEscapeSlots];
+  };
+  std::optional<Texts> texts_;
+};
+
 // Runs the style's labels and escapes for one render and hands the pieces
 // of its line to `assemble`. Both labels are laid out in one buffer, the
 // postfix first, so that nothing is written anywhere until every label and
@@ -34,18 +66,14 @@ decltype(auto) withBarPieces(const Style<S>& style, const Progress<S>& progress,
   appendText(labels, style.stylePostfix, progress, timing);
   const std::size_t postfixSize = labels.size(), postfixWidth = labels.width();
   appendText(labels, style.stylePrefix, progress, timing);
-  const std::string escapes[kEscapeSlots] = {
-      style.styleEscapePrefix(progress), style.styleEscapeOpen(progress),
-      style.styleEscapeDone(progress),   style.styleEscapeCurrent(progress),
-      style.styleEscapeTodo(progress),   style.styleEscapeClose(progress),
-      style.styleEscapePostfix(progress)};
+  const EscapeTexts escapes(style, progress);
   const auto* constant = std::get_if<ConstantWidth>(&style.styleWidth);
   const std::int64_t width =
       constant != nullptr ? constant->n : std::get_if<TerminalWidth>(&style.styleWidth)->n;
   const std::string_view texts = labels.view();
   return assemble(BarPieces{texts.substr(postfixSize), texts.substr(0, postfixSize),
                             labels.width() - postfixWidth, postfixWidth, style.styleOpen,
-                            style.styleClose, escapes, style.styleDone, style.styleCurrent,
+                            style.styleClose, escapes.texts(), style.styleDone, style.styleCurrent,
                             style.styleTodo, width, progress.progressDone, progress.progressTodo});
 }
 

@@ -44,18 +44,20 @@ struct SpinnerFrameText {
   [[gnu::always_inline]] void writeTo(TextCursor& out, const Progress<S>& /*progress*/,
                                       const Timing& timing) const {
     if (frames.empty()) return;
-    // In 64 bits (no division call) for timestamps less than three centuries
-    // apart, exact for any two.
+    // In 64 bits, written here rather than called, for timestamps less than
+    // three centuries apart; exact for any two.
     const std::int64_t span = narrowNanosecondsBetween(timing.timingStart, timing.timingLastUpdate);
     const std::int64_t tick = period.count();
-    const auto size = static_cast<std::int64_t>(frames.size());
     std::size_t frame = 0;
     if (span > 0 && tick > 0) {
-      frame = static_cast<std::size_t>(divide(divide(span, tick).quotient, size).remainder);
+      frame = static_cast<std::size_t>(static_cast<std::uint64_t>(span) /
+                                       static_cast<std::uint64_t>(tick) % frames.size());
     } else if (span < 0 && tick > 0) [[unlikely]] {
       const Int128 elapsed = Int128{timing.timingLastUpdate.time_since_epoch().count()} -
                              timing.timingStart.time_since_epoch().count();
-      if (elapsed > 0) frame = static_cast<std::size_t>(elapsed / tick % size);
+      if (elapsed > 0) {
+        frame = static_cast<std::size_t>(elapsed / tick % static_cast<Int128>(frames.size()));
+      }
     }
     frames[frame].writeTo(out);
   }

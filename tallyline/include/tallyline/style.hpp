@@ -3,8 +3,11 @@
 
 #include <tallyline/requires_cxx20.hpp>
 
+#include <concepts>
 #include <functional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <variant>
 
 #include <tallyline/label.hpp>
@@ -13,9 +16,34 @@
 namespace tallyline {
 
 /// Text written verbatim before a piece of the line; it takes no width, so it
-/// is meant for terminal control sequences. Called once per render.
+/// is meant for terminal control sequences. Holds any function of the
+/// progress giving text, called once per render; a default-constructed one
+/// writes nothing, and a render, knowing that, does not run it.
 template <class S = std::monostate>
-using StyleEscape = std::function<std::string(const Progress<S>&)>;
+class StyleEscape {
+ public:
+  /// The escape that writes nothing, as defStyle's do.
+  StyleEscape() noexcept = default;
+
+  /// f(progress) before its piece at every render; an empty std::function
+  /// writes nothing.
+  template <class F>
+  requires(!std::same_as<std::remove_cvref_t<F>, StyleEscape> &&
+           std::is_invocable_r_v<std::string, const F&, const Progress<S>&>)
+      StyleEscape(F f)  // NOLINT(google-explicit-constructor): any function is an escape
+      : f_(std::move(f)) {}
+
+  /// The text written for this progress.
+  std::string operator()(const Progress<S>& progress) const {
+    return f_ ? f_(progress) : std::string();
+  }
+
+  /// Whether this is the escape that writes nothing.
+  bool writesNothing() const noexcept { return !f_; }
+
+ private:
+  std::function<std::string(const Progress<S>&)> f_;
+};
 
 /// Everything about how a bar looks apart from the progress itself.
 template <class S = std::monostate>

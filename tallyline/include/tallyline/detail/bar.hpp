@@ -41,7 +41,7 @@ struct BarPieces {
   std::size_t postfixWidth;
   std::string_view open;
   std::string_view close;
-  const std::string* escapes;  // kEscapeSlots of them, by EscapeSlot
+  const std::string* escapes;  // kEscapeSlots of them, by EscapeSlot; none if null
   char32_t done;
   char32_t current;
   char32_t todo;
@@ -118,7 +118,9 @@ struct Layout {
                   head ? remaining - 1 : remaining};
 
   std::size_t escapes = 0;
-  for (std::size_t slot = 0; slot < kEscapeSlots; ++slot) escapes += p.escapes[slot].size();
+  if (p.escapes != nullptr) {
+    for (std::size_t slot = 0; slot < kEscapeSlots; ++slot) escapes += p.escapes[slot].size();
+  }
   const bool plain = escapes == 0 && (p.done | p.current | p.todo) < 0x80;
   const std::size_t doneSize = plain ? 1 : Utf8Char(p.done).size;
   const std::size_t currentSize = plain ? 1 : Utf8Char(p.current).size;
@@ -201,7 +203,9 @@ template <bool kPlain>
   };
   const Char done = character(p.done), current = character(p.current), todo = character(p.todo);
   const auto escape = [&](EscapeSlot slot) {
-    if constexpr (!kPlain) out = put(out, p.escapes[slot]);
+    if constexpr (!kPlain) {
+      if (p.escapes != nullptr) out = put(out, p.escapes[slot]);
+    }
   };
   escape(kEscapePrefix);
   if (!p.prefix.empty()) {
@@ -240,6 +244,13 @@ TALLYLINE_EXPORT void putStyledLine(char* out, BarPieces p, Fill fill,
   }
 }
 
+// Whether the line is its prefix and the space after it: a spinner's line,
+// which has no bar, delimiters, postfix or escapes.
+[[gnu::always_inline]] inline bool isPrefixAlone(const BarPieces& p) noexcept {
+  return p.open.empty() && p.close.empty() && p.postfix.empty() && p.escapes == nullptr &&
+         !p.prefix.empty() && p.width <= static_cast<std::int64_t>(p.prefixWidth + 1);
+}
+
 // Appends the line of these pieces, then `ending`, to `out`, growing it at
 // most once. Throws std::length_error for a line beyond any string.
 [[gnu::always_inline]] inline void assembleBar(std::string& line, const BarPieces& p,
@@ -253,6 +264,13 @@ TALLYLINE_EXPORT void putStyledLine(char* out, BarPieces p, Fill fill,
 // The line of these pieces as a string of its own, allocated once at its
 // exact size. Throws std::length_error for a line beyond any string.
 [[gnu::always_inline]] inline std::string assembledBar(const BarPieces& p) {
+  if (isPrefixAlone(p)) {
+    std::string line;
+    line.reserve(p.prefix.size() + 1);
+    line.append(p.prefix);
+    line.push_back(' ');
+    return line;
+  }
   const Layout layout = layoutOf(p, {}, std::string().max_size());
   std::string line(layout.bytes, blankOf(p));
   writeLine(line.data(), p, layout, {});

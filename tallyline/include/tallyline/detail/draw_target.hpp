@@ -78,7 +78,7 @@ template <class S>
 Style<S> withoutEscapes(Style<S> style) {
   style.styleEscapeOpen = style.styleEscapeClose = style.styleEscapeDone =
       style.styleEscapeCurrent = style.styleEscapeTodo = style.styleEscapePrefix =
-          style.styleEscapePostfix = [](const Progress<S>&) { return std::string(); };
+          style.styleEscapePostfix = StyleEscape<S>();
   return style;
 }
 
