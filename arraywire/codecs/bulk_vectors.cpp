@@ -9,7 +9,7 @@
 
 #include <arraywire/detail/count.hpp>
 #include <arraywire/detail/pieces.hpp>
-#include <arraywire/serialize.hpp>
+#include <arraywire/detail/put_elements.hpp>
 #include <serial/detail/byte_swap.hpp>
 #include <serial/input.hpp>
 #include <serial/reader.hpp>

@@ -8,7 +8,7 @@
 // Point of two int32, say) the read depends on T only through its size, that
 // width and how a vector of it grows, so libarraywire-codecs reads them all
 // with one reader over a BulkVector, and T's own code only makes, grows and
-// hands over its vector. Included by arraywire/standard.hpp.
+// hands over its vector. Included by arraywire/std_sequences.hpp.
 #pragma once
 
 #include <cstddef>
