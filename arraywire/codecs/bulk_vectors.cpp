@@ -54,16 +54,16 @@ void swapFields(std::byte* dst, const std::byte* src, std::size_t fields, std::s
   }
 }
 
-// Appends the n elements whose wire bytes lie at p, converted through a
-// buffer that stays in the nearest cache (as SequenceAssembly does).
+// Appends the n elements whose wire bytes lie at p, converted where they
+// land: the vector grows by a few KiB at a time, so that the room it
+// value-initialises is still in the nearest cache when they are written.
 void appendFromWire(BulkVector& v, const std::byte* p, std::size_t n) {
   const BulkVector::Kind& kind = v.kind();
-  const std::size_t perBuffer = kWireBufferBytes / kind.elementSize;
-  alignas(std::max_align_t) std::byte buffer[kWireBufferBytes];
+  const std::size_t perPart = kWireBufferBytes / kind.elementSize;
   while (n > 0) {
-    const std::size_t part = n < perBuffer ? n : perBuffer;
-    swapFields(buffer, p, part * kind.elementSize / kind.fieldWidth, kind.fieldWidth);
-    kind.append(v.get(), buffer, part);
+    const std::size_t part = n < perPart ? n : perPart;
+    std::byte* to = kind.grow(v.get(), part);
+    swapFields(to, p, part * kind.elementSize / kind.fieldWidth, kind.fieldWidth);
     p += part * kind.elementSize;
     n -= part;
   }
@@ -163,11 +163,10 @@ BulkOutcome::BulkOutcome(State s, std::optional<BulkVector> v, serial::Bytes r,
 
 BulkOutcome::~BulkOutcome() = default;
 
-void putBulk(serial::Builder& out, const BulkVector::Kind& kind, const std::byte* data,
+void putBulk(serial::Builder& out, std::size_t size, std::size_t fieldWidth, const std::byte* data,
              std::size_t n) {
-  const std::size_t width = kind.elementSize;
-  putFixedWidthOf(out, n, width, [&](std::byte* p, std::size_t i, std::size_t run) {
-    swapFields(p, data + i * width, run * width / kind.fieldWidth, kind.fieldWidth);
+  putFixedWidthOf(out, n, size, [&](std::byte* p, std::size_t i, std::size_t run) {
+    swapFields(p, data + i * size, run * size / fieldWidth, fieldWidth);
   });
 }
 

@@ -39,8 +39,9 @@ class BulkVector {
     void (*swap)(void* a, void* b) noexcept;
     void (*destroy)(void* at) noexcept;
     void (*reserve)(void* at, std::size_t n);
-    // Appends n elements whose memory (converted from the wire) lies at p.
-    void (*append)(void* at, const std::byte* p, std::size_t n);
+    // Lengthens the vector by n elements and gives their memory, which the
+    // reader then converts the wire bytes into.
+    std::byte* (*grow)(void* at, std::size_t n);
   };
 
   explicit BulkVector(const Kind& kind) noexcept : kind_(&kind) { kind.make(storage_); }
@@ -64,8 +65,8 @@ class BulkVector {
 
 // Element types whose vectors the compiled reader reads: records and arrays
 // of numbers of one width that convert in bulk (numbers themselves have
-// codecs of their own, see compiled_codecs.hpp), small enough for the
-// reader's conversion buffer.
+// codecs of their own, see compiled_codecs.hpp), no larger than the few
+// KiB the reader converts at a time.
 template <class T>
 concept BulkRecord = std::is_class_v<T> && serial::detail::SwappedInBulk<T> &&
                      (serial::detail::swapLayoutOf<T>->width != 0) &&
@@ -73,22 +74,35 @@ concept BulkRecord = std::is_class_v<T> && serial::detail::SwappedInBulk<T> &&
                      sizeof(std::vector<T>) == sizeof(std::vector<std::byte>) &&
                      alignof(std::vector<T>) == alignof(std::vector<std::byte>);
 
+// The operations of a Kind on a std::vector<T>: functions of a class rather
+// than lambdas, and only these few members of the vector, which are what a
+// unit that reads such a vector compiles of it.
+template <class T>
+struct BulkOps {
+  static std::vector<T>& at(void* p) noexcept {
+    return *std::launder(static_cast<std::vector<T>*>(p));
+  }
+  static void make(void* p) noexcept { new (p) std::vector<T>(); }
+  static void swap(void* a, void* b) noexcept { at(a).swap(at(b)); }
+  static void destroy(void* p) noexcept { at(p).~vector(); }
+  static void reserve(void* p, std::size_t n) { at(p).reserve(n); }
+  static std::byte* grow(void* p, std::size_t n) {
+    std::vector<T>& v = at(p);
+    const std::size_t size = v.size();
+    v.resize(size + n);
+    return reinterpret_cast<std::byte*>(v.data() + size);
+  }
+};
+
 template <class T>
 inline constexpr BulkVector::Kind kBulkKind{
     sizeof(T),
     serial::detail::swapLayoutOf<T>->width,
-    [](void* at) noexcept { new (at) std::vector<T>(); },
-    [](void* a, void* b) noexcept {
-      std::launder(static_cast<std::vector<T>*>(a))
-          ->swap(*std::launder(static_cast<std::vector<T>*>(b)));
-    },
-    [](void* at) noexcept { std::launder(static_cast<std::vector<T>*>(at))->~vector(); },
-    [](void* at, std::size_t n) { std::launder(static_cast<std::vector<T>*>(at))->reserve(n); },
-    [](void* at, const std::byte* p, std::size_t n) {
-      auto& v = *std::launder(static_cast<std::vector<T>*>(at));
-      const auto* first = reinterpret_cast<const T*>(p);
-      v.insert(v.end(), first, first + n);
-    },
+    &BulkOps<T>::make,
+    &BulkOps<T>::swap,
+    &BulkOps<T>::destroy,
+    &BulkOps<T>::reserve,
+    &BulkOps<T>::grow,
 };
 
 // What the compiled reader's drivers return, a plain record rather than a
@@ -109,8 +123,10 @@ struct BulkOutcome {
   serial::Fail failure;
 };
 
-// Writes the n elements at `data`, of `kind`, as put writes a std::vector of them.
-void putBulk(serial::Builder& out, const BulkVector::Kind& kind, const std::byte* data,
+// Writes the n elements of `size` bytes at `data`, fields of `fieldWidth` bytes, as put writes a
+// std::vector of them. It needs no Kind, so a unit that only writes compiles nothing of the
+// vector's growth.
+void putBulk(serial::Builder& out, std::size_t size, std::size_t fieldWidth, const std::byte* data,
              std::size_t n);
 
 // As serial::runGetPartial and serial::runGet of the reader of std::vector<T>
@@ -126,15 +142,18 @@ struct BulkVectorCodec {
   using V = std::vector<T>;
 
   static void put(serial::Builder& out, const V& v) {
-    putBulk(out, kBulkKind<T>, reinterpret_cast<const std::byte*>(v.data()), v.size());
+    putBulk(out, sizeof(T), serial::detail::swapLayoutOf<T>->width,
+            reinterpret_cast<const std::byte*>(v.data()), v.size());
   }
   template <class R>
   static serial::Result<V> runGetPartial(R, serial::Bytes first) {
     return adopt(runBulkPartial(kBulkKind<T>, std::move(first)));
   }
+  // A whole input is never Partial, so a unit that only reads whole inputs
+  // compiles neither a Partial nor its resumption.
   template <class R>
   static serial::Result<V> runGet(R, serial::Bytes input) {
-    return adopt(runBulkWhole(kBulkKind<T>, std::move(input)));
+    return settled(runBulkWhole(kBulkKind<T>, std::move(input)));
   }
 
  private:
@@ -144,14 +163,17 @@ struct BulkVectorCodec {
   }
 
   static serial::Result<V> adopt(BulkOutcome&& outcome) {
-    switch (outcome.state) {
-      case BulkOutcome::State::done:
-        return serial::Done<V>{std::move(*std::launder(static_cast<V*>(outcome.value->get()))),
-                               std::move(outcome.rest)};
-      case BulkOutcome::State::partial:
-        return serial::detail::PartialAccess::make<V>(std::move(outcome.machine), &resume);
-      case BulkOutcome::State::failed:
-        break;
+    if (outcome.state == BulkOutcome::State::partial) {
+      return serial::detail::PartialAccess::make<V>(std::move(outcome.machine), &resume);
+    }
+    return settled(std::move(outcome));
+  }
+
+  // The outcome of a read that has ended: Done or Fail.
+  static serial::Result<V> settled(BulkOutcome&& outcome) {
+    if (outcome.state == BulkOutcome::State::done) {
+      return serial::Done<V>{std::move(*std::launder(static_cast<V*>(outcome.value->get()))),
+                             std::move(outcome.rest)};
     }
     return std::move(outcome.failure);
   }
