@@ -92,8 +92,10 @@ struct SerializeImpl<std::vector<T, A>> {
 };
 
 /// Strings: the count, then the bytes, read back as they lie.
-template <>
-struct SerializeImpl<std::string> {
+// A partial specialisation, not a full one, so that only a unit that writes
+// or reads a string compiles its codec.
+template <std::same_as<std::string> S>
+struct SerializeImpl<S> {
   static void put(Builder& out, const std::string& s) {
     arraywire::genericPutVector(out, std::span<const char>(s));
   }
