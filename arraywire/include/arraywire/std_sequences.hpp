@@ -92,15 +92,15 @@ struct SerializeImpl<std::vector<T, A>> {
 };
 
 /// Strings: the count, then the bytes, read back as they lie.
-// A partial specialisation, not a full one, so that only a unit that writes
-// or reads a string compiles its codec.
+// A partial specialisation, its members spelled in S, so that only a unit
+// that writes or reads a string compiles its codec.
 template <std::same_as<std::string> S>
 struct SerializeImpl<S> {
-  static void put(Builder& out, const std::string& s) {
-    arraywire::genericPutVector(out, std::span<const char>(s));
+  static void put(Builder& out, const S& s) {
+    arraywire::genericPutVector(out, std::span<const typename S::value_type>(s));
   }
-  static arraywire::detail::VectorReader<std::string, decltype(serial::get<char>())> get() {
-    return arraywire::genericGetVector<std::string>();
+  static arraywire::detail::VectorReader<S, decltype(serial::get<typename S::value_type>())> get() {
+    return arraywire::genericGetVector<S>();
   }
 };
 
