@@ -54,16 +54,17 @@ void swapFields(std::byte* dst, const std::byte* src, std::size_t fields, std::s
   }
 }
 
-// Appends the n elements whose wire bytes lie at p, converted where they
-// land: the vector grows by a few KiB at a time, so that the room it
-// value-initialises is still in the nearest cache when they are written.
+// Appends the n elements whose wire bytes lie at p, converted through a
+// buffer that stays in the nearest cache (as SequenceAssembly does): the
+// vector's own room would be value-initialised first, a pass more.
 void appendFromWire(BulkVector& v, const std::byte* p, std::size_t n) {
   const BulkVector::Kind& kind = v.kind();
-  const std::size_t perPart = kWireBufferBytes / kind.elementSize;
+  const std::size_t perBuffer = kWireBufferBytes / kind.elementSize;
+  alignas(std::max_align_t) std::byte buffer[kWireBufferBytes];
   while (n > 0) {
-    const std::size_t part = n < perPart ? n : perPart;
-    std::byte* to = kind.grow(v.get(), part);
-    swapFields(to, p, part * kind.elementSize / kind.fieldWidth, kind.fieldWidth);
+    const std::size_t part = n < perBuffer ? n : perBuffer;
+    swapFields(buffer, p, part * kind.elementSize / kind.fieldWidth, kind.fieldWidth);
+    kind.append(v.get(), buffer, part);
     p += part * kind.elementSize;
     n -= part;
   }

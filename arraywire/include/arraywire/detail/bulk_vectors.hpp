@@ -39,9 +39,8 @@ class BulkVector {
     void (*swap)(void* a, void* b) noexcept;
     void (*destroy)(void* at) noexcept;
     void (*reserve)(void* at, std::size_t n);
-    // Lengthens the vector by n elements and gives their memory, which the
-    // reader then converts the wire bytes into.
-    std::byte* (*grow)(void* at, std::size_t n);
+    // Appends n elements whose memory (converted from the wire) lies at p.
+    void (*append)(void* at, const std::byte* p, std::size_t n);
   };
 
   explicit BulkVector(const Kind& kind) noexcept : kind_(&kind) { kind.make(storage_); }
@@ -65,8 +64,8 @@ class BulkVector {
 
 // Element types whose vectors the compiled reader reads: records and arrays
 // of numbers of one width that convert in bulk (numbers themselves have
-// codecs of their own, see compiled_codecs.hpp), no larger than the few
-// KiB the reader converts at a time.
+// codecs of their own, see compiled_codecs.hpp), small enough for the
+// reader's conversion buffer.
 template <class T>
 concept BulkRecord = std::is_class_v<T> && serial::detail::SwappedInBulk<T> &&
                      (serial::detail::swapLayoutOf<T>->width != 0) &&
@@ -86,11 +85,9 @@ struct BulkOps {
   static void swap(void* a, void* b) noexcept { at(a).swap(at(b)); }
   static void destroy(void* p) noexcept { at(p).~vector(); }
   static void reserve(void* p, std::size_t n) { at(p).reserve(n); }
-  static std::byte* grow(void* p, std::size_t n) {
-    std::vector<T>& v = at(p);
-    const std::size_t size = v.size();
-    v.resize(size + n);
-    return reinterpret_cast<std::byte*>(v.data() + size);
+  static void append(void* p, const std::byte* from, std::size_t n) {
+    const auto* first = reinterpret_cast<const T*>(from);
+    at(p).insert(at(p).end(), first, first + n);
   }
 };
 
@@ -102,7 +99,7 @@ inline constexpr BulkVector::Kind kBulkKind{
     &BulkOps<T>::swap,
     &BulkOps<T>::destroy,
     &BulkOps<T>::reserve,
-    &BulkOps<T>::grow,
+    &BulkOps<T>::append,
 };
 
 // What the compiled reader's drivers return, a plain record rather than a
