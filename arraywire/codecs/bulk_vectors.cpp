@@ -9,7 +9,7 @@
 
 #include <arraywire/detail/count.hpp>
 #include <arraywire/detail/pieces.hpp>
-#include <arraywire/serialize.hpp>
+#include <arraywire/detail/put_elements.hpp>
 #include <serial/detail/byte_swap.hpp>
 #include <serial/input.hpp>
 #include <serial/reader.hpp>
@@ -55,7 +55,8 @@ void swapFields(std::byte* dst, const std::byte* src, std::size_t fields, std::s
 }
 
 // Appends the n elements whose wire bytes lie at p, converted through a
-// buffer that stays in the nearest cache (as SequenceAssembly does).
+// buffer that stays in the nearest cache (as SequenceAssembly does): the
+// vector's own room would be value-initialised first, a pass more.
 void appendFromWire(BulkVector& v, const std::byte* p, std::size_t n) {
   const BulkVector::Kind& kind = v.kind();
   const std::size_t perBuffer = kWireBufferBytes / kind.elementSize;
@@ -163,11 +164,10 @@ BulkOutcome::BulkOutcome(State s, std::optional<BulkVector> v, serial::Bytes r,
 
 BulkOutcome::~BulkOutcome() = default;
 
-void putBulk(serial::Builder& out, const BulkVector::Kind& kind, const std::byte* data,
+void putBulk(serial::Builder& out, std::size_t size, std::size_t fieldWidth, const std::byte* data,
              std::size_t n) {
-  const std::size_t width = kind.elementSize;
-  putFixedWidthOf(out, n, width, [&](std::byte* p, std::size_t i, std::size_t run) {
-    swapFields(p, data + i * width, run * width / kind.fieldWidth, kind.fieldWidth);
+  putFixedWidthOf(out, n, size, [&](std::byte* p, std::size_t i, std::size_t run) {
+    swapFields(p, data + i * size, run * size / fieldWidth, fieldWidth);
   });
 }
 

@@ -1,5 +1,5 @@
 // The one copy of the codecs of common vectors, for every program.
-#include <arraywire/serialize.hpp>
+#include <arraywire/std_sequences.hpp>
 
 namespace arraywire::detail {
 

@@ -2,7 +2,7 @@
 // read by programs older and newer than the writer, and the versioned form
 // (a version before the fields) upgraded from every older layout. Whole and
 // in every chunking, with their failures and count limits.
-#include <arraywire/serialize.hpp>
+#include <arraywire/std_sequences.hpp>
 #include <serial/growable.hpp>
 #include <serial/optional.hpp>
 #include <serial/versioned.hpp>

@@ -1,7 +1,7 @@
 // Vectors of records of one field width are read by the library's compiled
 // reader: it must be taken, and give what the array reader compiled here
 // gives, value, rest and failure alike, whole and in chunks of any size.
-#include <arraywire/serialize.hpp>
+#include <arraywire/std_sequences.hpp>
 #include <serial/array.hpp>
 #include <serial/fields.hpp>
 

@@ -2,7 +2,7 @@
 // and sets, enumerations and durations. Exact bytes, round trips in every
 // chunking, truncation, bad tags, repeated keys and count bombs.
 #include <arraywire/containers.hpp>
-#include <arraywire/serialize.hpp>
+#include <arraywire/std_sequences.hpp>
 #include <serial/array.hpp>
 #include <serial/duration.hpp>
 #include <serial/enum.hpp>

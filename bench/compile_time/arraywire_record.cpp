@@ -1,7 +1,7 @@
 // Derives the codec of one two-field record with arraywire, in the one line
 // the README shows, and encodes and decodes a std::vector of it: the unit
 // measure.py compares with cereal_record.cpp.
-#include <arraywire/serialize.hpp>
+#include <arraywire/std_sequences.hpp>
 #include <serial/fields.hpp>
 #include <serial/serial.hpp>
 

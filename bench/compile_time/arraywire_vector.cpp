@@ -1,7 +1,7 @@
 // Encodes and decodes one std::vector<std::int32_t> with arraywire, written
 // as the README shows: the translation unit whose compile time measure.py
 // compares with cereal's.
-#include <arraywire/serialize.hpp>
+#include <arraywire/std_sequences.hpp>
 #include <serial/serial.hpp>
 
 #include <cstdint>

@@ -3,7 +3,8 @@
 // with the serial drivers and the vec arrays it is used through.
 //
 // Each part has a header of its own (arraywire/serialize.hpp for the kinds and standard
-// sequences, arraywire/containers.hpp for maps and sets, arraywire/unsafe_serialize.hpp for the
+// sequences, arraywire/std_sequences.hpp for the standard sequences alone,
+// arraywire/containers.hpp for maps and sets, arraywire/unsafe_serialize.hpp for the
 // raw codec), so that a unit may include only what it uses. Streams are only declared, as in
 // serial/serial.hpp: the code that opens files includes the file streams itself.
 #pragma once

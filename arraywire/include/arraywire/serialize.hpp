@@ -15,7 +15,8 @@
 // count of every array read inside a reader.
 //
 // std::vector and std::string take part in the same format (a string's
-// elements are its bytes), see arraywire/standard.hpp; any std::span of
+// elements are its bytes), see arraywire/std_sequences.hpp, which also
+// holds genericGetVector and the writers of std::span; any std::span of
 // serialisable elements is written as an array of them.
 #pragma once
 
@@ -28,14 +29,12 @@
 #include <type_traits>
 #include <utility>
 
-#include <arraywire/detail/assembly.hpp>
 #include <arraywire/detail/count.hpp>
-#include <arraywire/detail/vector_reader.hpp>
-#include <arraywire/limits.hpp>
+#include <arraywire/detail/kind_assembly.hpp>
+#include <arraywire/detail/put_elements.hpp>
+#include <arraywire/std_sequences.hpp>
 #include <serial/builder.hpp>
 #include <serial/codec.hpp>
-#include <serial/detail/swap_layout.hpp>
-#include <serial/reader.hpp>
 #include <vec/boxed.hpp>
 #include <vec/generic.hpp>
 #include <vec/primitive.hpp>
@@ -50,82 +49,6 @@
 namespace arraywire {
 
 namespace detail {
-
-// Writes a count of n, then n elements of `width` bytes in runs that fill
-// each buffer, after announcing the whole array's bytes so that it stays in
-// one piece: encode(p, i, run) encodes elements i ... i + run - 1 at p.
-template <class EncodeRun>
-void putFixedWidthOf(serial::Builder& out, std::size_t n, std::size_t width, EncodeRun&& encode) {
-  out.expect(kCountSize + n * width);
-  putCount(out, n);
-  for (std::size_t i = 0; i < n;) {
-    if (out.available() < width) out.reserve(width);
-    const std::size_t fit = out.available() / width;
-    const std::size_t run = n - i < fit ? n - i : fit;
-    encode(out.reserve(run * width), i, run);
-    out.advance(run * width);
-    i += run;
-  }
-}
-
-// putFixedWidthOf for elements of Width bytes.
-template <std::size_t Width, class EncodeRun>
-void putFixedWidth(serial::Builder& out, std::size_t n, EncodeRun encode) {
-  putFixedWidthOf(out, n, Width, encode);
-}
-
-// Writes a count of n, then elements at(0), ..., at(n - 1) through their
-// Serialize.
-template <class A, class At>
-void putElements(serial::Builder& out, std::size_t n, At at) {
-  if constexpr (serial::FixedWidthSerialize<A>) {
-    constexpr std::size_t width = serial::SerializeImpl<A>::fixedSize;
-    putFixedWidth<width>(out, n, [&at](std::byte* p, std::size_t i, std::size_t run) {
-      for (std::size_t j = 0; j < run; ++j)
-        serial::SerializeImpl<A>::encode(p + j * width, at(i + j));
-    });
-  } else {
-    putCount(out, n);
-    for (std::size_t i = 0; i < n; ++i) serial::put(out, at(i));
-  }
-}
-
-// Encodes count fixed-width elements from x to p. The two never overlap,
-// which lets the compiler turn the loop into vector instructions.
-template <serial::FixedWidthSerialize A>
-void encodeRun(std::byte* __restrict p, const A* __restrict x, std::size_t count) {
-  constexpr std::size_t width = serial::SerializeImpl<A>::fixedSize;
-  for (std::size_t j = 0; j < count; ++j) serial::SerializeImpl<A>::encode(p + j * width, x[j]);
-}
-
-// As putElements, for n elements lying contiguously at `data`: those that
-// convert in bulk a run per output buffer, by the byte-swap kernels.
-template <class A>
-void putContiguous(serial::Builder& out, const A* data, std::size_t n) {
-  if constexpr (serial::detail::SwappedInBulk<A>) {
-    putFixedWidth<sizeof(A)>(out, n, [data](std::byte* p, std::size_t i, std::size_t run) {
-      serial::detail::swapRun<A>(p, reinterpret_cast<const std::byte*>(data + i), run);
-    });
-  } else if constexpr (serial::FixedWidthSerialize<A>) {
-    putFixedWidth<serial::SerializeImpl<A>::fixedSize>(
-        out, n,
-        [data](std::byte* p, std::size_t i, std::size_t run) { encodeRun(p, data + i, run); });
-  } else {
-    putElements<A>(out, n, [data](std::size_t i) -> const A& { return data[i]; });
-  }
-}
-
-// Calls `putElement` on `out` and `x` as std::invoke would: a member
-// function of the builder is called on `out`, anything else with both.
-// (<functional>, for std::invoke alone, would weigh on every codec user.)
-template <class F, class T>
-void putWith(F& putElement, serial::Builder& out, const T& x) {
-  if constexpr (std::is_member_function_pointer_v<std::remove_cvref_t<F>>) {
-    (out.*putElement)(x);
-  } else {
-    putElement(out, x);
-  }
-}
 
 // The elements of `v` side by side in memory, for a kind that can say when
 // they are (V::contiguous); none otherwise.
@@ -151,14 +74,6 @@ void genericPutVectorWith(serial::Builder& out, F&& putElement, const V& v) {
   for (std::size_t i = 0; i < n; ++i) detail::putWith(putElement, out, v.basicUnsafeIndexM(i));
 }
 
-/// Writes the elements of `s` in the same format, each through `putElement`.
-template <class T, std::size_t Extent, class F>
-requires std::invocable<F&, serial::Builder&, const T&>
-void genericPutVectorWith(serial::Builder& out, F&& putElement, std::span<T, Extent> s) {
-  detail::putCount(out, s.size());
-  for (const T& x : s) detail::putWith(putElement, out, x);
-}
-
 /// Writes `v`: the count, then each element through its own Serialize. Elements of a fixed-width
 /// codec are encoded in runs that fill each output buffer, the whole array announced first
 /// (Builder::expect) so that it stays in one piece where the builder can.
@@ -177,32 +92,6 @@ void genericPutVector(serial::Builder& out, const V& v) {
         out, view.basicLength(), [&view](std::size_t i) { return view.basicUnsafeIndexM(i); });
   }
 }
-
-/// Writes the elements of `s` in the same format, as an array of them would be written:
-/// std::span<const T> over any contiguous T works as an array.
-template <class T, std::size_t Extent>
-requires serial::Serialize<std::remove_cv_t<T>>
-void genericPutVector(serial::Builder& out, std::span<T, Extent> s) {
-  detail::putContiguous<std::remove_cv_t<T>>(out, s.data(), s.size());
-}
-
-/// Reader action for an array of kind V, each element read by `element`. V is one of the four
-/// kinds, std::vector or std::string (or, with arraywire/containers.hpp, a standard map or set).
-/// The read fails on missing input, not on an allocation, however large the count; a negative
-/// count reads as the empty array. A failure inside element j carries index j into its place
-/// (see serial::ReadFailure::path). Elements that read no input are refused beyond
-/// kMaxCountWithoutInput, and throw std::length_error in a count no array could hold.
-template <class V, serial::Reader R>
-requires detail::Assembled<V> && std::same_as<typename R::value_type, typename V::value_type>
-    detail::VectorReader<V, R> genericGetVectorWith(R element) {
-  return detail::VectorReader<V, R>(std::move(element));
-}
-
-/// Reader action for an array of kind V, each element read by its Serialize: the reader of V's
-/// own codec. As genericGetVectorWith.
-template <class V>
-requires detail::Assembled<V> && serial::Serialize<typename V::value_type>
-auto genericGetVector() { return genericGetVectorWith<V>(serial::get<typename V::value_type>()); }
 
 }  // namespace arraywire
 
@@ -248,5 +137,3 @@ struct SerializeImpl<vec::primitive::Vector<A>> {
 };
 
 }  // namespace serial
-
-#include <arraywire/standard.hpp>

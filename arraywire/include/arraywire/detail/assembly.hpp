@@ -9,12 +9,13 @@
 // (appendBytes). Containers of elements that convert in bulk (serial::detail::SwappedInBulk) may
 // be made from the elements' wire bytes, a run at a time (fromWire). Containers that can take
 // their elements one by one as they are read, with no array of the final size to allocate first,
-// offer Assembly<C>::Filling (see SequenceAssembly).
+// offer Assembly<C>::Filling (see SequenceAssembly). The array kinds' Assembly is in
+// kind_assembly.hpp, the maps' and sets' in arraywire/containers.hpp, so that a unit of standard
+// sequences alone parses neither.
 #pragma once
 
 #include <concepts>
 #include <cstddef>
-#include <iterator>
 #include <optional>
 #include <span>
 #include <string>
@@ -24,7 +25,6 @@
 #include <serial/detail/swap_layout.hpp>
 #include <serial/input.hpp>
 #include <serial/reader.hpp>
-#include <vec/generic.hpp>
 
 namespace arraywire::detail {
 
@@ -43,41 +43,6 @@ struct WireRuns {
   void operator()(OnRun&& onRun) const;
 };
 
-// The four array kinds: through the array package.
-template <vec::GenericVector V>
-struct Assembly<V> {
-  using Element = typename V::value_type;
-
-  static V empty() { return V::basicUnsafeFreeze(V::Mutable::basicUnsafeNew(0)); }
-  template <class F>
-  static V generate(std::size_t n, F f) {
-    return vec::generate<V>(n, std::move(f));
-  }
-  static void checkLength(std::size_t n) { vec::checkLength<typename V::Mutable>(n); }
-
-  // An array of n elements given in runs: runs(write) calls write(count,
-  // at) for consecutive runs that add up to n, element i of a run being
-  // at(i).
-  template <class Runs>
-  static V fillRuns(std::size_t n, Runs runs) {
-    return vec::generateRuns<V>(n, std::move(runs));
-  }
-
-  // An array of n elements from their wire bytes, converted where the
-  // elements lie: runs(onRun) calls onRun(p, count) for consecutive runs
-  // that add up to n, each the bytes of `count` elements at p.
-  template <class Runs>
-  static V fromWire(std::size_t n, Runs runs) requires vec::GeneratedFromBytes<V> &&
-      serial::detail::SwappedInBulk<Element> {
-    return vec::generateBytes<V>(n, [&runs](std::byte* to) {
-      runs([&to](const std::byte* p, std::size_t count) {
-        serial::detail::swapRun<Element>(to, p, count);
-        to += count * sizeof(Element);
-      });
-    });
-  }
-};
-
 // Iterates over at(0), at(1), ...: a run of elements that a standard
 // sequence's range insert constructs in place. It declares forward
 // iteration, which that insert needs to size the run and construct it in
@@ -90,6 +55,9 @@ class Generated {
   using reference = value_type;
   using pointer = void;
   using difference_type = std::ptrdiff_t;
+  // The tag comes with <vector> and <string> in libstdc++ and libc++;
+  // <iterator> would add its stream iterators, and <streambuf>, to every
+  // unit that reads a sequence.
   using iterator_category = std::forward_iterator_tag;
 
   Generated(At& at, std::size_t index) noexcept : at_(&at), index_(index) {}

@@ -8,7 +8,7 @@
 // Point of two int32, say) the read depends on T only through its size, that
 // width and how a vector of it grows, so libarraywire-codecs reads them all
 // with one reader over a BulkVector, and T's own code only makes, grows and
-// hands over its vector. Included by arraywire/standard.hpp.
+// hands over its vector. Included by arraywire/std_sequences.hpp.
 #pragma once
 
 #include <cstddef>
@@ -73,22 +73,33 @@ concept BulkRecord = std::is_class_v<T> && serial::detail::SwappedInBulk<T> &&
                      sizeof(std::vector<T>) == sizeof(std::vector<std::byte>) &&
                      alignof(std::vector<T>) == alignof(std::vector<std::byte>);
 
+// The operations of a Kind on a std::vector<T>: functions of a class rather
+// than lambdas, and only these few members of the vector, which are what a
+// unit that reads such a vector compiles of it.
+template <class T>
+struct BulkOps {
+  static std::vector<T>& at(void* p) noexcept {
+    return *std::launder(static_cast<std::vector<T>*>(p));
+  }
+  static void make(void* p) noexcept { new (p) std::vector<T>(); }
+  static void swap(void* a, void* b) noexcept { at(a).swap(at(b)); }
+  static void destroy(void* p) noexcept { at(p).~vector(); }
+  static void reserve(void* p, std::size_t n) { at(p).reserve(n); }
+  static void append(void* p, const std::byte* from, std::size_t n) {
+    const auto* first = reinterpret_cast<const T*>(from);
+    at(p).insert(at(p).end(), first, first + n);
+  }
+};
+
 template <class T>
 inline constexpr BulkVector::Kind kBulkKind{
     sizeof(T),
     serial::detail::swapLayoutOf<T>->width,
-    [](void* at) noexcept { new (at) std::vector<T>(); },
-    [](void* a, void* b) noexcept {
-      std::launder(static_cast<std::vector<T>*>(a))
-          ->swap(*std::launder(static_cast<std::vector<T>*>(b)));
-    },
-    [](void* at) noexcept { std::launder(static_cast<std::vector<T>*>(at))->~vector(); },
-    [](void* at, std::size_t n) { std::launder(static_cast<std::vector<T>*>(at))->reserve(n); },
-    [](void* at, const std::byte* p, std::size_t n) {
-      auto& v = *std::launder(static_cast<std::vector<T>*>(at));
-      const auto* first = reinterpret_cast<const T*>(p);
-      v.insert(v.end(), first, first + n);
-    },
+    &BulkOps<T>::make,
+    &BulkOps<T>::swap,
+    &BulkOps<T>::destroy,
+    &BulkOps<T>::reserve,
+    &BulkOps<T>::append,
 };
 
 // What the compiled reader's drivers return, a plain record rather than a
@@ -109,8 +120,10 @@ struct BulkOutcome {
   serial::Fail failure;
 };
 
-// Writes the n elements at `data`, of `kind`, as put writes a std::vector of them.
-void putBulk(serial::Builder& out, const BulkVector::Kind& kind, const std::byte* data,
+// Writes the n elements of `size` bytes at `data`, fields of `fieldWidth` bytes, as put writes a
+// std::vector of them. It needs no Kind, so a unit that only writes compiles nothing of the
+// vector's growth.
+void putBulk(serial::Builder& out, std::size_t size, std::size_t fieldWidth, const std::byte* data,
              std::size_t n);
 
 // As serial::runGetPartial and serial::runGet of the reader of std::vector<T>
@@ -126,15 +139,18 @@ struct BulkVectorCodec {
   using V = std::vector<T>;
 
   static void put(serial::Builder& out, const V& v) {
-    putBulk(out, kBulkKind<T>, reinterpret_cast<const std::byte*>(v.data()), v.size());
+    putBulk(out, sizeof(T), serial::detail::swapLayoutOf<T>->width,
+            reinterpret_cast<const std::byte*>(v.data()), v.size());
   }
   template <class R>
   static serial::Result<V> runGetPartial(R, serial::Bytes first) {
     return adopt(runBulkPartial(kBulkKind<T>, std::move(first)));
   }
+  // A whole input is never Partial, so a unit that only reads whole inputs
+  // compiles neither a Partial nor its resumption.
   template <class R>
   static serial::Result<V> runGet(R, serial::Bytes input) {
-    return adopt(runBulkWhole(kBulkKind<T>, std::move(input)));
+    return settled(runBulkWhole(kBulkKind<T>, std::move(input)));
   }
 
  private:
@@ -144,14 +160,17 @@ struct BulkVectorCodec {
   }
 
   static serial::Result<V> adopt(BulkOutcome&& outcome) {
-    switch (outcome.state) {
-      case BulkOutcome::State::done:
-        return serial::Done<V>{std::move(*std::launder(static_cast<V*>(outcome.value->get()))),
-                               std::move(outcome.rest)};
-      case BulkOutcome::State::partial:
-        return serial::detail::PartialAccess::make<V>(std::move(outcome.machine), &resume);
-      case BulkOutcome::State::failed:
-        break;
+    if (outcome.state == BulkOutcome::State::partial) {
+      return serial::detail::PartialAccess::make<V>(std::move(outcome.machine), &resume);
+    }
+    return settled(std::move(outcome));
+  }
+
+  // The outcome of a read that has ended: Done or Fail.
+  static serial::Result<V> settled(BulkOutcome&& outcome) {
+    if (outcome.state == BulkOutcome::State::done) {
+      return serial::Done<V>{std::move(*std::launder(static_cast<V*>(outcome.value->get()))),
+                             std::move(outcome.rest)};
     }
     return std::move(outcome.failure);
   }

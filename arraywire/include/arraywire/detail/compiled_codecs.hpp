@@ -4,7 +4,7 @@
 // For std::string and std::vector of numbers, put and the drivers call the
 // copy in libarraywire-codecs (see serial/compiled.hpp) instead of compiling
 // it again in every unit that writes or reads one. Included by
-// arraywire/standard.hpp.
+// arraywire/std_sequences.hpp.
 #pragma once
 
 #include <cstdint>

@@ -44,7 +44,11 @@ class Bytes {
     return Bytes(std::move(block.keeper), block.bytes, bytes.size());
   }
   /// A new block holding a copy of the bytes of `text`.
-  static Bytes copy(std::string_view text) { return copy(std::as_bytes(std::span(text))); }
+  static Bytes copy(std::string_view text) {
+    // From pointer and size: a span deduced from the view costs every unit
+    // the range concepts' checks.
+    return copy({reinterpret_cast<const std::byte*>(text.data()), text.size()});
+  }
 
   /// The contents of the regular file at `path` (anything a std::filesystem::path is made from),
   /// mapped read-only without a copy: pages are read from the page cache as they are first

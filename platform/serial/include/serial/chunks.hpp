@@ -5,7 +5,7 @@
 #pragma once
 
 #include <concepts>
-#include <iterator>
+#include <span>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -19,8 +19,9 @@ namespace serial {
 namespace detail {
 
 // std::ranges::input_range and its iterator, spelled with the range access
-// that <iterator> provides: <ranges> would add its views to every reader's
-// build.
+// and the iterator concepts that <span> brings in libstdc++ and libc++:
+// <ranges> would add its views to every reader's build, and <iterator> its
+// stream iterators and <streambuf>.
 template <class Range>
 using IteratorOf = decltype(std::ranges::begin(std::declval<Range&>()));
 template <class Range>

@@ -20,7 +20,6 @@
 #include <cstring>
 #include <limits>
 #include <optional>
-#include <string>
 #include <type_traits>
 #include <utility>
 
@@ -181,13 +180,9 @@ struct BoolReader {
     in.advance(1);
     return byte == 1;
   }
-  Task<bool> read(Input& in) const {
-    co_await in.demandInput(1);
-    const auto byte = std::to_integer<unsigned>(*in.cursor());
-    if (byte > 1) fail("bool: invalid byte " + std::to_string(byte));
-    in.advance(1);
-    co_return byte == 1;
-  }
+  // Compiled in the library: an inline coroutine of a class that is not a
+  // template costs every unit that includes it its frame.
+  Task<bool> read(Input& in) const;
 };
 
 template <class A, class B>

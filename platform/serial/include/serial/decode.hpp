@@ -13,8 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
-#include <iterator>
-#include <span>
+#include <span>  // also std::ranges::data and size, see serial/chunks.hpp
 #include <type_traits>
 #include <utility>
 #include <variant>

@@ -211,12 +211,8 @@ class GetBytes {
     return in.take(static_cast<std::size_t>(length_));
   }
 
-  Task<Bytes> read(Input& in) const {
-    if (length_ < 0) fail("getBytes: negative length requested");
-    const auto length = static_cast<std::size_t>(length_);
-    co_await in.demandInput(length);
-    co_return in.take(length);
-  }
+  // Compiled in the library, as BoolReader's (serial/codec.hpp).
+  Task<Bytes> read(Input& in) const;
 
  private:
   std::int64_t length_;
