@@ -16,6 +16,7 @@
 #include <optional>
 #include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include <arraywire/detail/assembly.hpp>
@@ -161,18 +162,23 @@ struct BulkVectorCodec {
 
   static serial::Result<V> adopt(BulkOutcome&& outcome) {
     if (outcome.state == BulkOutcome::State::partial) {
-      return serial::detail::PartialAccess::make<V>(std::move(outcome.machine), &resume);
+      auto partial = serial::detail::PartialAccess::make<V>(std::move(outcome.machine), &resume);
+      return serial::Result<V>(std::in_place_index<1>, std::move(partial));
     }
     return settled(std::move(outcome));
   }
 
   // The outcome of a read that has ended: Done or Fail.
   static serial::Result<V> settled(BulkOutcome&& outcome) {
+    // Each alternative by its index: converting to the variant would
+    // compile its overload set of alternatives for V.
     if (outcome.state == BulkOutcome::State::done) {
-      return serial::Done<V>{std::move(*std::launder(static_cast<V*>(outcome.value->get()))),
-                             std::move(outcome.rest)};
+      return serial::Result<V>(
+          std::in_place_index<0>,
+          serial::Done<V>{std::move(*std::launder(static_cast<V*>(outcome.value->get()))),
+                          std::move(outcome.rest)});
     }
-    return std::move(outcome.failure);
+    return serial::Result<V>(std::in_place_index<2>, std::move(outcome.failure));
   }
 };
 

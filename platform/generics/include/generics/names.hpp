@@ -109,10 +109,14 @@ std::array<std::string, Generic<T>::fieldCount> declaredNames() {
 // Clang 14 describes a record to a printf-like function, a piece per call:
 // "TYPE NAME : " for each field, unindented at the top level (the fields of
 // the fields come indented), then the field's value.
+// Templates, so that only a unit that asks for T's names compiles the
+// vector's growth.
+template <class T>
 inline thread_local std::vector<std::string>* dumpedPieces = nullptr;
 
-inline int collectDumpedPiece(const char* format, ...) {
-  dumpedPieces->emplace_back(format);
+template <class T>
+int collectDumpedPiece(const char* format, ...) {
+  dumpedPieces<T>->emplace_back(format);
   return 0;
 }
 
@@ -124,9 +128,10 @@ std::array<std::string, Generic<T>::fieldCount> declaredNames() {
   } else {
     const T value{};
     std::vector<std::string> pieces;
-    dumpedPieces = &pieces;
-    __builtin_dump_struct(&value, &collectDumpedPiece);
-    dumpedPieces = nullptr;
+    dumpedPieces<T> = &pieces;
+    int (*const collect)(const char*, ...) = &collectDumpedPiece<T>;
+    __builtin_dump_struct(&value, collect);
+    dumpedPieces<T> = nullptr;
     std::array<std::string, count> names;
     std::size_t found = 0;
     for (const std::string_view piece : pieces) {
