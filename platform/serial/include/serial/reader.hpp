@@ -206,7 +206,9 @@ class GetBytes {
 
   explicit GetBytes(std::int64_t length) : length_(length) {}
 
-  std::optional<Bytes> tryRead(Input& in) const {
+  // A template, as BoolReader's (serial/codec.hpp).
+  template <std::same_as<Input> In>
+  std::optional<Bytes> tryRead(In& in) const {
     if (length_ < 0 || in.available() < static_cast<std::size_t>(length_)) return std::nullopt;
     return in.take(static_cast<std::size_t>(length_));
   }
