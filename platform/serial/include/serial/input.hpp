@@ -13,6 +13,7 @@
 // reference per chunk.
 #pragma once
 
+#include <concepts>
 #include <coroutine>
 #include <cstddef>
 #include <cstdint>
@@ -75,8 +76,10 @@ class Input {
   std::size_t buffered() const noexcept { return available() + queuedBytes_; }
   /// The buffered bytes in pieces, in input order: piece 0 is the window's unread bytes (possibly
   /// none), pieces 1, 2, ... the queued chunks, none of them empty. Precondition: piece k exists.
-  std::span<const std::byte> piece(std::size_t k) const noexcept {
-    return k == 0 ? std::span<const std::byte>(pos_, available()) : queued_[head_ + k - 1].span();
+  // A template, as Bytes::span.
+  template <std::same_as<detail::ByteSpan> Span = detail::ByteSpan>
+  Span piece(std::size_t k) const noexcept {
+    return k == 0 ? Span(pos_, available()) : queued_[head_ + k - 1].span();
   }
   /// Consumes `n` buffered bytes; the window moves on to the chunk the last of them lies in.
   /// Precondition: n <= buffered().
