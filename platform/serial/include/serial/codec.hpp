@@ -173,15 +173,15 @@ struct BoolReader {
   using value_type = bool;
   static constexpr std::size_t minSize = 1;
 
-  // A template, so that only a unit that reads a bool instantiates
-  // std::optional<bool>.
-  template <std::same_as<Input> In>
-  std::optional<bool> tryRead(In& in) const noexcept {
-    if (in.available() < 1) return std::nullopt;
+  // A template of its result type, so that only a unit that reads a bool
+  // instantiates std::optional<bool>.
+  template <std::same_as<std::optional<bool>> Result = std::optional<bool>>
+  Result tryRead(Input& in) const noexcept {
+    if (in.available() < 1) return Result();
     const auto byte = std::to_integer<unsigned>(*in.cursor());
-    if (byte > 1) return std::nullopt;
+    if (byte > 1) return Result();
     in.advance(1);
-    return byte == 1;
+    return Result(byte == 1);
   }
   // Compiled in the library: an inline coroutine of a class that is not a
   // template costs every unit that includes it its frame.
