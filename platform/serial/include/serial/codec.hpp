@@ -222,8 +222,9 @@ struct PairReader {
 template <detail::BigEndianScalar T>
 struct SerializeImpl<T> {
   static constexpr std::size_t fixedSize = sizeof(T);
-  static constexpr detail::SwapLayout swapLayout =
-      detail::isScalarWidth(sizeof(T)) ? detail::SwapLayout::scalar(sizeof(T)) : detail::SwapLayout();
+  static constexpr detail::SwapLayout swapLayout = detail::isScalarWidth(sizeof(T))
+                                                       ? detail::SwapLayout::scalar(sizeof(T))
+                                                       : detail::SwapLayout();
   static void encode(std::byte* p, T value) noexcept { detail::encodeBigEndian(p, value); }
   static void put(Builder& out, T value) {
     encode(out.reserve(fixedSize), value);

@@ -93,8 +93,7 @@ class MachineOwner {
       : machine_(machine), destroy_(destroy) {}
   // By hand, as retain's references: std::exchange and std::swap would be
   // instantiated by every unit.
-  MachineOwner(MachineOwner&& other) noexcept
-      : machine_(other.machine_), destroy_(other.destroy_) {
+  MachineOwner(MachineOwner&& other) noexcept : machine_(other.machine_), destroy_(other.destroy_) {
     other.machine_ = nullptr;
   }
   MachineOwner& operator=(MachineOwner other) noexcept {
