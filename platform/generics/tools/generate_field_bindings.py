@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes include/generics/detail/field_bindings.hpp, the one branch per field count
+"""Writes include/generics/detail/field_bindings.hpp, one specialisation per field count
 that structured bindings need, formatted by clang-format with the tree's style.
 
     generate_field_bindings.py [--check]
