@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes include/generics/detail/field_bindings.hpp, the one branch per field count
+"""Writes include/generics/detail/field_bindings.hpp, one specialisation per field count
 that structured bindings need, formatted by clang-format with the tree's style.
 
     generate_field_bindings.py [--check]
@@ -38,20 +38,34 @@ namespace generics::detail {{
 // The most fields an aggregate may have for its representation to be derived.
 inline constexpr std::size_t maxFields = {MAX_FIELDS};
 
-// visit(TypeList<declared type of each field...>{{}}, field...) for `t`, which
-// has exactly N fields. A binding declaration needs its number of names
-// spelled out, so this is one branch per count; it is the only such ladder,
-// and every other field access goes through it. The declared types keep
-// reference fields apart, which the field expressions alone do not.
-template <std::size_t N, class T, class F>
-constexpr decltype(auto) withFields(T& t, F&& visit) {{
-  static_assert(N <= maxFields);
-  if constexpr (N == 0) {{
+// FieldBinder<N>::bind(t, visit) calls visit(TypeList<declared type of each
+// field...>{{}}, field...) for `t`, which has exactly N fields. A binding
+// declaration needs its number of names spelled out, so this is one
+// specialisation per count; it is the only such ladder, and every other
+// field access goes through it. The declared types keep reference fields
+// apart, which the field expressions alone do not. Specialisations rather
+// than one chain of `if constexpr` branches: the chain nests each branch in
+// the one before, and so took every unit over twice as long to parse.
+template <std::size_t N>
+struct FieldBinder;
+
+template <>
+struct FieldBinder<0> {{
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T&, F& visit) {{
     return visit(TypeList<>{{}});
+  }}
+}};
+
 """
 
 EPILOGUE = """\
-  }
+// visit(TypeList<declared type of each field...>{}, field...) for `t`, which
+// has exactly N fields.
+template <std::size_t N, class T, class F>
+constexpr decltype(auto) withFields(T& t, F&& visit) {
+  static_assert(N <= maxFields);
+  return FieldBinder<N>::bind(t, visit);
 }
 
 // The fields of `t`, which has exactly N fields, as a tuple of references.
@@ -75,9 +89,12 @@ constexpr auto declaredFieldTypes(T& t) noexcept {
 def branch(n):
     names = [f"f{i}" for i in range(n)]
     types = ", ".join(f"decltype({name})" for name in names)
-    return (f"  }} else if constexpr (N == {n}) {{\n"
+    return (f"template <>\nstruct FieldBinder<{n}> {{\n"
+            "  template <class T, class F>\n"
+            "  static constexpr decltype(auto) bind(T& t, F& visit) {\n"
             f"    auto& [{', '.join(names)}] = t;\n"
-            f"    return visit(TypeList<{types}>{{}}, {', '.join(names)});\n")
+            f"    return visit(TypeList<{types}>{{}}, {', '.join(names)});\n"
+            "  }\n};\n\n")
 
 
 def render():

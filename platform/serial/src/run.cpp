@@ -14,6 +14,12 @@
 
 namespace serial {
 
+// Out of line: comparing the context's vectors of strings is code that
+// only the units comparing failures need.
+bool operator==(const Fail& a, const Fail& b) {
+  return a.message == b.message && a.context == b.context;
+}
+
 std::ostream& operator<<(std::ostream& os, const Fail& f) {
   os << f.message;
   if (!f.context.empty()) {

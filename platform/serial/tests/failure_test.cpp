@@ -72,6 +72,33 @@ TEST(FailOffset, EqualityIgnoresTheOffset) {
   EXPECT_FALSE((serial::Fail{"m", {"c"}, 3}) == (serial::Fail{"m", {}, 3}));
 }
 
+// A failure's copy is a failure of its own: what is added to one on the way
+// out leaves the other as it was, and assignment takes every part over.
+TEST(ReadFailureCopy, CopiesAndAssignmentsOwnTheirParts) {
+  serial::ReadFailure original("bad", {"inner"});
+  original.addOuterIndex(2);
+  original.addOuterField("Sample", "tags");
+  original.setOffset(5);
+
+  serial::ReadFailure copy = original;
+  copy.addOuterContext("outer");
+  copy.addOuterField("Log", "samples");
+  copy.setOffset(9);
+  EXPECT_EQ(original.context(), (std::vector<std::string>{"inner"}));
+  EXPECT_EQ(original.path(), "Sample.tags[2]");
+  EXPECT_EQ(original.offset(), 5U);
+  EXPECT_EQ(copy.context(), (std::vector<std::string>{"outer", "inner"}));
+  EXPECT_EQ(copy.path(), "Log.samples.tags[2]");
+
+  serial::ReadFailure assigned("other");
+  assigned = copy;
+  EXPECT_EQ(assigned.message(), "bad");
+  EXPECT_STREQ(assigned.what(), "bad");
+  EXPECT_EQ(assigned.context(), copy.context());
+  EXPECT_EQ(assigned.path(), copy.path());
+  EXPECT_EQ(assigned.offset(), 9U);
+}
+
 TEST(FailPrinting, MessageContextAndOffset) {
   struct Case {
     serial::Fail fail;

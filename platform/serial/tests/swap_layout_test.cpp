@@ -145,7 +145,7 @@ static_assert(!SwappedInBulk<Padded> && !SwappedInBulk<Swapped> && !SwappedInBul
 
 template <class T>
 std::vector<std::size_t> widthsOf() {
-  constexpr serial::detail::SwapLayout layout = *swapLayoutOf<T>;
+  constexpr serial::detail::SwapLayout layout = swapLayoutOf<T>;
   std::vector<std::size_t> widths;
   for (std::size_t i = 0; i < layout.fields; ++i) widths.push_back(layout.widthOf(i));
   return widths;
@@ -160,8 +160,8 @@ TEST(SwapLayout, ListsEachFieldAsMemoryHoldsIt) {
             (W{8, 4, 2, 1, 1, 8, 4, 2, 1, 1, 8, 4, 2, 1, 1, 8, 4, 2, 1, 1}));
   // Fields of one width stay one run, however many.
   constexpr auto many = swapLayoutOf<std::array<std::int32_t, 100'000>>;
-  EXPECT_EQ(many->width, 4U);
-  EXPECT_EQ(many->fields, 100'000U);
+  EXPECT_EQ(many.width, 4U);
+  EXPECT_EQ(many.fields, 100'000U);
   // Too many fields of differing widths to list: converted one by one.
   EXPECT_FALSE((SwappedInBulk<std::array<Mixed, 13>>));
 }

@@ -69,7 +69,7 @@ class BulkVector {
 // reader's conversion buffer.
 template <class T>
 concept BulkRecord = std::is_class_v<T> && serial::detail::SwappedInBulk<T> &&
-                     (serial::detail::swapLayoutOf<T>->width != 0) &&
+                     (serial::detail::swapLayoutOf<T>.width != 0) &&
                      sizeof(T) <= kWireBufferBytes &&
                      sizeof(std::vector<T>) == sizeof(std::vector<std::byte>) &&
                      alignof(std::vector<T>) == alignof(std::vector<std::byte>);
@@ -95,7 +95,7 @@ struct BulkOps {
 template <class T>
 inline constexpr BulkVector::Kind kBulkKind{
     sizeof(T),
-    serial::detail::swapLayoutOf<T>->width,
+    serial::detail::swapLayoutOf<T>.width,
     &BulkOps<T>::make,
     &BulkOps<T>::swap,
     &BulkOps<T>::destroy,
@@ -140,7 +140,7 @@ struct BulkVectorCodec {
   using V = std::vector<T>;
 
   static void put(serial::Builder& out, const V& v) {
-    putBulk(out, sizeof(T), serial::detail::swapLayoutOf<T>->width,
+    putBulk(out, sizeof(T), serial::detail::swapLayoutOf<T>.width,
             reinterpret_cast<const std::byte*>(v.data()), v.size());
   }
   template <class R>

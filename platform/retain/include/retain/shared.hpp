@@ -69,9 +69,13 @@ class Reference {
   Reference() noexcept = default;
   explicit Reference(Header* adopted) noexcept : header_(adopted) {}
   Reference(const Reference& other) noexcept : header_(other.header_) { acquire(header_); }
-  Reference(Reference&& other) noexcept : header_(std::exchange(other.header_, nullptr)) {}
+  // By hand rather than std::exchange and std::swap, whose templates every
+  // unit would instantiate here.
+  Reference(Reference&& other) noexcept : header_(other.header_) { other.header_ = nullptr; }
   Reference& operator=(Reference other) noexcept {
-    std::swap(header_, other.header_);
+    Header* const mine = header_;
+    header_ = other.header_;
+    other.header_ = mine;
     return *this;
   }
   ~Reference() { release(header_); }

@@ -127,7 +127,7 @@ struct ArrayCodec {
 template <class T, std::size_t N>
 struct FixedArrayCodec : ArrayCodec<T, N> {
   static constexpr std::size_t fixedSize = N * SerializeImpl<T>::fixedSize;
-  static constexpr OptionalLayout swapLayout = repeatLayout(swapLayoutOf<T>, N);
+  static constexpr SwapLayout swapLayout = repeatLayout(swapLayoutOf<T>, N);
 
   static void encode(std::byte* p, const std::array<T, N>& a) {
     if constexpr (SwappedInBulk<std::array<T, N>>) {

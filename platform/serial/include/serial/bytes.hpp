@@ -7,6 +7,7 @@
 // slice of it goes.
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <cstring>
 #include <span>
@@ -22,6 +23,8 @@ namespace detail {
 // Bytes::mapFile without it fails to compile, naming this type.
 template <class Path>
 struct MapFileNeedsSerialMapFileHpp;
+
+using ByteSpan = std::span<const std::byte>;
 }  // namespace detail
 
 /// A view of immutable bytes that keeps its block alive through shared ownership. Copies and
@@ -37,18 +40,9 @@ class Bytes {
       : owner_(std::move(owner)), data_(data), size_(size) {}
 
   /// A new block holding a copy of `bytes`; none for no bytes.
-  static Bytes copy(std::span<const std::byte> bytes) {
-    if (bytes.empty()) return {};
-    retain::ByteBlock block = retain::ByteBlock::allocate(bytes.size());
-    std::memcpy(block.bytes, bytes.data(), bytes.size());
-    return Bytes(std::move(block.keeper), block.bytes, bytes.size());
-  }
+  static Bytes copy(std::span<const std::byte> bytes);
   /// A new block holding a copy of the bytes of `text`.
-  static Bytes copy(std::string_view text) {
-    // From pointer and size: a span deduced from the view costs every unit
-    // the range concepts' checks.
-    return copy({reinterpret_cast<const std::byte*>(text.data()), text.size()});
-  }
+  static Bytes copy(std::string_view text);
 
   /// The contents of the regular file at `path` (anything a std::filesystem::path is made from),
   /// mapped read-only without a copy: pages are read from the page cache as they are first
@@ -69,7 +63,12 @@ class Bytes {
   /// Whether there are no bytes.
   bool empty() const noexcept { return size_ == 0; }
   /// The bytes as a span.
-  std::span<const std::byte> span() const noexcept { return {data_, size_}; }
+  // A template only so that the span's constructor, whose iterator concepts
+  // take a unit milliseconds to check, is compiled by the units that call it.
+  template <std::same_as<detail::ByteSpan> Span = detail::ByteSpan>
+  Span span() const noexcept {
+    return Span(data_, size_);
+  }
   /// Whoever keeps the bytes alive.
   const retain::Keeper& owner() const noexcept { return owner_; }
   /// Hands the ownership over to the caller, leaving this view without owner: the bytes then live

@@ -173,12 +173,15 @@ struct BoolReader {
   using value_type = bool;
   static constexpr std::size_t minSize = 1;
 
-  std::optional<bool> tryRead(Input& in) const noexcept {
-    if (in.available() < 1) return std::nullopt;
+  // A template of its result type, so that only a unit that reads a bool
+  // instantiates std::optional<bool>.
+  template <std::same_as<std::optional<bool>> Result = std::optional<bool>>
+  Result tryRead(Input& in) const noexcept {
+    if (in.available() < 1) return Result();
     const auto byte = std::to_integer<unsigned>(*in.cursor());
-    if (byte > 1) return std::nullopt;
+    if (byte > 1) return Result();
     in.advance(1);
-    return byte == 1;
+    return Result(byte == 1);
   }
   // Compiled in the library: an inline coroutine of a class that is not a
   // template costs every unit that includes it its frame.
@@ -219,10 +222,9 @@ struct PairReader {
 template <detail::BigEndianScalar T>
 struct SerializeImpl<T> {
   static constexpr std::size_t fixedSize = sizeof(T);
-  static constexpr detail::OptionalLayout swapLayout =
-      detail::isScalarWidth(sizeof(T))
-          ? detail::OptionalLayout(detail::SwapLayout::scalar(sizeof(T)))
-          : std::nullopt;
+  static constexpr detail::SwapLayout swapLayout = detail::isScalarWidth(sizeof(T))
+                                                       ? detail::SwapLayout::scalar(sizeof(T))
+                                                       : detail::SwapLayout();
   static void encode(std::byte* p, T value) noexcept { detail::encodeBigEndian(p, value); }
   static void put(Builder& out, T value) {
     encode(out.reserve(fixedSize), value);

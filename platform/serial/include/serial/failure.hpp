@@ -19,13 +19,21 @@ namespace serial {
 /// read where it happened. Thrown by a failing step, it becomes the driver's Fail.
 class ReadFailure : public std::runtime_error {
  public:
+  /// A failure with `message` (also what()) and no context.
+  explicit ReadFailure(std::string message);
   /// A failure with `message` (also what()) and `context`, outermost label first.
-  explicit ReadFailure(std::string message, std::vector<std::string> context = {});
+  explicit ReadFailure(std::string message, std::vector<std::string> context);
+  /// A copy of `other`, its own context and place included.
+  ReadFailure(const ReadFailure& other);
+  /// Makes this a copy of `other`.
+  ReadFailure& operator=(const ReadFailure& other);
+  /// Lets go of the message, context and place.
+  ~ReadFailure() override;
 
   /// The message, as given.
-  const std::string& message() const noexcept { return message_; }
+  const std::string& message() const noexcept;
   /// The context labels, outermost first.
-  const std::vector<std::string>& context() const noexcept { return context_; }
+  const std::vector<std::string>& context() const noexcept;
   /// Adds `label` outside the labels so far: what serial::label does on the way out.
   void addOuterContext(std::string label);
 
@@ -44,17 +52,15 @@ class ReadFailure : public std::runtime_error {
   /// The input offset of the failing step, once a reader that ran it on an input of its own (a
   /// record's own bytes) has said where that lay; none until then, and the driver takes the
   /// offset where the read stood.
-  const std::optional<std::uint64_t>& offset() const noexcept { return offset_; }
+  const std::optional<std::uint64_t>& offset() const noexcept;
   /// Sets the offset of the failing step in the outer input.
-  void setOffset(std::uint64_t offset) noexcept { offset_ = offset; }
+  void setOffset(std::uint64_t offset) noexcept;
 
  private:
-  std::string message_;
-  std::vector<std::string> context_;
-  std::string record_;   // the outermost record named so far
-  std::string fields_;   // from that record's field in: ".tags[2]"
-  std::string indices_;  // indices outside that record so far: "[5]"
-  std::optional<std::uint64_t> offset_;
+  // Held apart, in the library: members of these std types would be
+  // instantiated, with their destructors, by every unit that reads anything.
+  struct State;
+  State* state_;
 };
 
 /// Fails the current read: throws a ReadFailure whose message is "Failed reading: " followed by

@@ -13,6 +13,7 @@
 // reference per chunk.
 #pragma once
 
+#include <concepts>
 #include <coroutine>
 #include <cstddef>
 #include <cstdint>
@@ -34,21 +35,21 @@ class Input {
   /// The count limit when none has been set: no limit on element counts.
   static constexpr std::uint64_t kNoCountLimit = std::numeric_limits<std::uint64_t>::max();
 
+  // The constructors and the destructor are out of line: inline, they would
+  // instantiate the chunk queue's destruction in every unit. They run once
+  // per read, or per record read on its own bytes.
+
   /// An input whose first chunk is `first`, to which the driver feeds the rest.
-  explicit Input(Bytes first) { setWindow(std::move(first)); }
+  explicit Input(Bytes first);
   /// All of `whole`, read on its own inside a read of `outer` (a record's own bytes): nothing more
   /// comes, and outer's count limit holds. Offsets count from whole's first byte.
-  Input(Bytes whole, const Input& outer) {
-    setWindow(std::move(whole));
-    more_ = false;
-    countLimit_ = outer.countLimit_;
-  }
+  Input(Bytes whole, const Input& outer);
   /// Not copyable: a suspended read refers to its input.
   Input(const Input&) = delete;
   /// Not assignable, as it is not copyable.
   Input& operator=(const Input&) = delete;
   /// Lets go of the chunks; slices taken from them keep theirs alive.
-  ~Input() = default;
+  ~Input();
 
   /// The unread bytes in the window.
   std::size_t available() const noexcept { return static_cast<std::size_t>(end_ - pos_); }
@@ -75,8 +76,10 @@ class Input {
   std::size_t buffered() const noexcept { return available() + queuedBytes_; }
   /// The buffered bytes in pieces, in input order: piece 0 is the window's unread bytes (possibly
   /// none), pieces 1, 2, ... the queued chunks, none of them empty. Precondition: piece k exists.
-  std::span<const std::byte> piece(std::size_t k) const noexcept {
-    return k == 0 ? std::span<const std::byte>(pos_, available()) : queued_[head_ + k - 1].span();
+  // A template, as Bytes::span.
+  template <std::same_as<detail::ByteSpan> Span = detail::ByteSpan>
+  Span piece(std::size_t k) const noexcept {
+    return k == 0 ? Span(pos_, available()) : queued_[head_ + k - 1].span();
   }
   /// Consumes `n` buffered bytes; the window moves on to the chunk the last of them lies in.
   /// Precondition: n <= buffered().

@@ -206,9 +206,11 @@ class GetBytes {
 
   explicit GetBytes(std::int64_t length) : length_(length) {}
 
-  std::optional<Bytes> tryRead(Input& in) const {
-    if (length_ < 0 || in.available() < static_cast<std::size_t>(length_)) return std::nullopt;
-    return in.take(static_cast<std::size_t>(length_));
+  // A template of its result type, as BoolReader's (serial/codec.hpp).
+  template <std::same_as<std::optional<Bytes>> Result = std::optional<Bytes>>
+  Result tryRead(Input& in) const {
+    if (length_ < 0 || in.available() < static_cast<std::size_t>(length_)) return Result();
+    return Result(in.take(static_cast<std::size_t>(length_)));
   }
 
   // Compiled in the library, as BoolReader's (serial/codec.hpp).

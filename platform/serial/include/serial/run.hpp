@@ -49,9 +49,7 @@ struct Fail {
 
   /// The same failure: message and context. Where it was found is a fact of the input, compared on
   /// its own, as its path is.
-  friend bool operator==(const Fail& a, const Fail& b) {
-    return a.message == b.message && a.context == b.context;
-  }
+  friend bool operator==(const Fail& a, const Fail& b);
   /// Prints "message [outer, inner] in PATH at byte N", leaving out the context labels and the
   /// path where there are none.
   friend std::ostream& operator<<(std::ostream& os, const Fail& f);
@@ -93,11 +91,18 @@ class MachineOwner {
  public:
   MachineOwner(void* machine, void (*destroy)(void*)) noexcept
       : machine_(machine), destroy_(destroy) {}
-  MachineOwner(MachineOwner&& other) noexcept
-      : machine_(std::exchange(other.machine_, nullptr)), destroy_(other.destroy_) {}
+  // By hand, as retain's references: std::exchange and std::swap would be
+  // instantiated by every unit.
+  MachineOwner(MachineOwner&& other) noexcept : machine_(other.machine_), destroy_(other.destroy_) {
+    other.machine_ = nullptr;
+  }
   MachineOwner& operator=(MachineOwner other) noexcept {
-    std::swap(machine_, other.machine_);
-    std::swap(destroy_, other.destroy_);
+    void* const machine = machine_;
+    void (*const destroy)(void*) = destroy_;
+    machine_ = other.machine_;
+    destroy_ = other.destroy_;
+    other.machine_ = machine;
+    other.destroy_ = destroy;
     return *this;
   }
   ~MachineOwner() {

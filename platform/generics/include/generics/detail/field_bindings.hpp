@@ -16,111 +16,231 @@ namespace generics::detail {
 // The most fields an aggregate may have for its representation to be derived.
 inline constexpr std::size_t maxFields = 64;
 
-// visit(TypeList<declared type of each field...>{}, field...) for `t`, which
-// has exactly N fields. A binding declaration needs its number of names
-// spelled out, so this is one branch per count; it is the only such ladder,
-// and every other field access goes through it. The declared types keep
-// reference fields apart, which the field expressions alone do not.
-template <std::size_t N, class T, class F>
-constexpr decltype(auto) withFields(T& t, F&& visit) {
-  static_assert(N <= maxFields);
-  if constexpr (N == 0) {
+// FieldBinder<N>::bind(t, visit) calls visit(TypeList<declared type of each
+// field...>{}, field...) for `t`, which has exactly N fields. A binding
+// declaration needs its number of names spelled out, so this is one
+// specialisation per count; it is the only such ladder, and every other
+// field access goes through it. The declared types keep reference fields
+// apart, which the field expressions alone do not. Specialisations rather
+// than one chain of `if constexpr` branches: the chain nests each branch in
+// the one before, and so took every unit over twice as long to parse.
+template <std::size_t N>
+struct FieldBinder;
+
+template <>
+struct FieldBinder<0> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T&, F& visit) {
     return visit(TypeList<>{});
-  } else if constexpr (N == 1) {
+  }
+};
+
+template <>
+struct FieldBinder<1> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0] = t;
     return visit(TypeList<decltype(f0)>{}, f0);
-  } else if constexpr (N == 2) {
+  }
+};
+
+template <>
+struct FieldBinder<2> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1] = t;
     return visit(TypeList<decltype(f0), decltype(f1)>{}, f0, f1);
-  } else if constexpr (N == 3) {
+  }
+};
+
+template <>
+struct FieldBinder<3> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2] = t;
     return visit(TypeList<decltype(f0), decltype(f1), decltype(f2)>{}, f0, f1, f2);
-  } else if constexpr (N == 4) {
+  }
+};
+
+template <>
+struct FieldBinder<4> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3] = t;
     return visit(TypeList<decltype(f0), decltype(f1), decltype(f2), decltype(f3)>{}, f0, f1, f2,
                  f3);
-  } else if constexpr (N == 5) {
+  }
+};
+
+template <>
+struct FieldBinder<5> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4] = t;
     return visit(TypeList<decltype(f0), decltype(f1), decltype(f2), decltype(f3), decltype(f4)>{},
                  f0, f1, f2, f3, f4);
-  } else if constexpr (N == 6) {
+  }
+};
+
+template <>
+struct FieldBinder<6> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5] = t;
     return visit(TypeList<decltype(f0), decltype(f1), decltype(f2), decltype(f3), decltype(f4),
                           decltype(f5)>{},
                  f0, f1, f2, f3, f4, f5);
-  } else if constexpr (N == 7) {
+  }
+};
+
+template <>
+struct FieldBinder<7> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6] = t;
     return visit(TypeList<decltype(f0), decltype(f1), decltype(f2), decltype(f3), decltype(f4),
                           decltype(f5), decltype(f6)>{},
                  f0, f1, f2, f3, f4, f5, f6);
-  } else if constexpr (N == 8) {
+  }
+};
+
+template <>
+struct FieldBinder<8> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7] = t;
     return visit(TypeList<decltype(f0), decltype(f1), decltype(f2), decltype(f3), decltype(f4),
                           decltype(f5), decltype(f6), decltype(f7)>{},
                  f0, f1, f2, f3, f4, f5, f6, f7);
-  } else if constexpr (N == 9) {
+  }
+};
+
+template <>
+struct FieldBinder<9> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8] = t;
     return visit(TypeList<decltype(f0), decltype(f1), decltype(f2), decltype(f3), decltype(f4),
                           decltype(f5), decltype(f6), decltype(f7), decltype(f8)>{},
                  f0, f1, f2, f3, f4, f5, f6, f7, f8);
-  } else if constexpr (N == 10) {
+  }
+};
+
+template <>
+struct FieldBinder<10> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9] = t;
     return visit(TypeList<decltype(f0), decltype(f1), decltype(f2), decltype(f3), decltype(f4),
                           decltype(f5), decltype(f6), decltype(f7), decltype(f8), decltype(f9)>{},
                  f0, f1, f2, f3, f4, f5, f6, f7, f8, f9);
-  } else if constexpr (N == 11) {
+  }
+};
+
+template <>
+struct FieldBinder<11> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10] = t;
     return visit(
         TypeList<decltype(f0), decltype(f1), decltype(f2), decltype(f3), decltype(f4), decltype(f5),
                  decltype(f6), decltype(f7), decltype(f8), decltype(f9), decltype(f10)>{},
         f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10);
-  } else if constexpr (N == 12) {
+  }
+};
+
+template <>
+struct FieldBinder<12> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11] = t;
     return visit(TypeList<decltype(f0), decltype(f1), decltype(f2), decltype(f3), decltype(f4),
                           decltype(f5), decltype(f6), decltype(f7), decltype(f8), decltype(f9),
                           decltype(f10), decltype(f11)>{},
                  f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11);
-  } else if constexpr (N == 13) {
+  }
+};
+
+template <>
+struct FieldBinder<13> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12] = t;
     return visit(TypeList<decltype(f0), decltype(f1), decltype(f2), decltype(f3), decltype(f4),
                           decltype(f5), decltype(f6), decltype(f7), decltype(f8), decltype(f9),
                           decltype(f10), decltype(f11), decltype(f12)>{},
                  f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12);
-  } else if constexpr (N == 14) {
+  }
+};
+
+template <>
+struct FieldBinder<14> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13] = t;
     return visit(TypeList<decltype(f0), decltype(f1), decltype(f2), decltype(f3), decltype(f4),
                           decltype(f5), decltype(f6), decltype(f7), decltype(f8), decltype(f9),
                           decltype(f10), decltype(f11), decltype(f12), decltype(f13)>{},
                  f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13);
-  } else if constexpr (N == 15) {
+  }
+};
+
+template <>
+struct FieldBinder<15> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14] = t;
     return visit(
         TypeList<decltype(f0), decltype(f1), decltype(f2), decltype(f3), decltype(f4), decltype(f5),
                  decltype(f6), decltype(f7), decltype(f8), decltype(f9), decltype(f10),
                  decltype(f11), decltype(f12), decltype(f13), decltype(f14)>{},
         f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14);
-  } else if constexpr (N == 16) {
+  }
+};
+
+template <>
+struct FieldBinder<16> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15] = t;
     return visit(
         TypeList<decltype(f0), decltype(f1), decltype(f2), decltype(f3), decltype(f4), decltype(f5),
                  decltype(f6), decltype(f7), decltype(f8), decltype(f9), decltype(f10),
                  decltype(f11), decltype(f12), decltype(f13), decltype(f14), decltype(f15)>{},
         f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15);
-  } else if constexpr (N == 17) {
+  }
+};
+
+template <>
+struct FieldBinder<17> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16] = t;
     return visit(TypeList<decltype(f0), decltype(f1), decltype(f2), decltype(f3), decltype(f4),
                           decltype(f5), decltype(f6), decltype(f7), decltype(f8), decltype(f9),
                           decltype(f10), decltype(f11), decltype(f12), decltype(f13), decltype(f14),
                           decltype(f15), decltype(f16)>{},
                  f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16);
-  } else if constexpr (N == 18) {
+  }
+};
+
+template <>
+struct FieldBinder<18> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17] = t;
     return visit(TypeList<decltype(f0), decltype(f1), decltype(f2), decltype(f3), decltype(f4),
                           decltype(f5), decltype(f6), decltype(f7), decltype(f8), decltype(f9),
                           decltype(f10), decltype(f11), decltype(f12), decltype(f13), decltype(f14),
                           decltype(f15), decltype(f16), decltype(f17)>{},
                  f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17);
-  } else if constexpr (N == 19) {
+  }
+};
+
+template <>
+struct FieldBinder<19> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18] = t;
     return visit(TypeList<decltype(f0), decltype(f1), decltype(f2), decltype(f3), decltype(f4),
                           decltype(f5), decltype(f6), decltype(f7), decltype(f8), decltype(f9),
@@ -128,7 +248,13 @@ constexpr decltype(auto) withFields(T& t, F&& visit) {
                           decltype(f15), decltype(f16), decltype(f17), decltype(f18)>{},
                  f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17,
                  f18);
-  } else if constexpr (N == 20) {
+  }
+};
+
+template <>
+struct FieldBinder<20> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18,
            f19] = t;
     return visit(
@@ -137,7 +263,13 @@ constexpr decltype(auto) withFields(T& t, F&& visit) {
                  decltype(f11), decltype(f12), decltype(f13), decltype(f14), decltype(f15),
                  decltype(f16), decltype(f17), decltype(f18), decltype(f19)>{},
         f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19);
-  } else if constexpr (N == 21) {
+  }
+};
+
+template <>
+struct FieldBinder<21> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
            f20] = t;
     return visit(
@@ -147,7 +279,13 @@ constexpr decltype(auto) withFields(T& t, F&& visit) {
                  decltype(f16), decltype(f17), decltype(f18), decltype(f19), decltype(f20)>{},
         f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
         f20);
-  } else if constexpr (N == 22) {
+  }
+};
+
+template <>
+struct FieldBinder<22> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
            f20, f21] = t;
     return visit(TypeList<decltype(f0), decltype(f1), decltype(f2), decltype(f3), decltype(f4),
@@ -157,7 +295,13 @@ constexpr decltype(auto) withFields(T& t, F&& visit) {
                           decltype(f20), decltype(f21)>{},
                  f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17,
                  f18, f19, f20, f21);
-  } else if constexpr (N == 23) {
+  }
+};
+
+template <>
+struct FieldBinder<23> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
            f20, f21, f22] = t;
     return visit(TypeList<decltype(f0), decltype(f1), decltype(f2), decltype(f3), decltype(f4),
@@ -167,7 +311,13 @@ constexpr decltype(auto) withFields(T& t, F&& visit) {
                           decltype(f20), decltype(f21), decltype(f22)>{},
                  f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17,
                  f18, f19, f20, f21, f22);
-  } else if constexpr (N == 24) {
+  }
+};
+
+template <>
+struct FieldBinder<24> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
            f20, f21, f22, f23] = t;
     return visit(TypeList<decltype(f0), decltype(f1), decltype(f2), decltype(f3), decltype(f4),
@@ -177,7 +327,13 @@ constexpr decltype(auto) withFields(T& t, F&& visit) {
                           decltype(f20), decltype(f21), decltype(f22), decltype(f23)>{},
                  f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17,
                  f18, f19, f20, f21, f22, f23);
-  } else if constexpr (N == 25) {
+  }
+};
+
+template <>
+struct FieldBinder<25> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
            f20, f21, f22, f23, f24] = t;
     return visit(
@@ -188,7 +344,13 @@ constexpr decltype(auto) withFields(T& t, F&& visit) {
                  decltype(f21), decltype(f22), decltype(f23), decltype(f24)>{},
         f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
         f20, f21, f22, f23, f24);
-  } else if constexpr (N == 26) {
+  }
+};
+
+template <>
+struct FieldBinder<26> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
            f20, f21, f22, f23, f24, f25] = t;
     return visit(
@@ -199,7 +361,13 @@ constexpr decltype(auto) withFields(T& t, F&& visit) {
                  decltype(f21), decltype(f22), decltype(f23), decltype(f24), decltype(f25)>{},
         f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
         f20, f21, f22, f23, f24, f25);
-  } else if constexpr (N == 27) {
+  }
+};
+
+template <>
+struct FieldBinder<27> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
            f20, f21, f22, f23, f24, f25, f26] = t;
     return visit(TypeList<decltype(f0), decltype(f1), decltype(f2), decltype(f3), decltype(f4),
@@ -210,7 +378,13 @@ constexpr decltype(auto) withFields(T& t, F&& visit) {
                           decltype(f25), decltype(f26)>{},
                  f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17,
                  f18, f19, f20, f21, f22, f23, f24, f25, f26);
-  } else if constexpr (N == 28) {
+  }
+};
+
+template <>
+struct FieldBinder<28> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
            f20, f21, f22, f23, f24, f25, f26, f27] = t;
     return visit(TypeList<decltype(f0), decltype(f1), decltype(f2), decltype(f3), decltype(f4),
@@ -221,7 +395,13 @@ constexpr decltype(auto) withFields(T& t, F&& visit) {
                           decltype(f25), decltype(f26), decltype(f27)>{},
                  f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17,
                  f18, f19, f20, f21, f22, f23, f24, f25, f26, f27);
-  } else if constexpr (N == 29) {
+  }
+};
+
+template <>
+struct FieldBinder<29> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
            f20, f21, f22, f23, f24, f25, f26, f27, f28] = t;
     return visit(TypeList<decltype(f0), decltype(f1), decltype(f2), decltype(f3), decltype(f4),
@@ -232,7 +412,13 @@ constexpr decltype(auto) withFields(T& t, F&& visit) {
                           decltype(f25), decltype(f26), decltype(f27), decltype(f28)>{},
                  f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17,
                  f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28);
-  } else if constexpr (N == 30) {
+  }
+};
+
+template <>
+struct FieldBinder<30> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
            f20, f21, f22, f23, f24, f25, f26, f27, f28, f29] = t;
     return visit(
@@ -244,7 +430,13 @@ constexpr decltype(auto) withFields(T& t, F&& visit) {
                  decltype(f26), decltype(f27), decltype(f28), decltype(f29)>{},
         f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
         f20, f21, f22, f23, f24, f25, f26, f27, f28, f29);
-  } else if constexpr (N == 31) {
+  }
+};
+
+template <>
+struct FieldBinder<31> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
            f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30] = t;
     return visit(
@@ -256,7 +448,13 @@ constexpr decltype(auto) withFields(T& t, F&& visit) {
                  decltype(f26), decltype(f27), decltype(f28), decltype(f29), decltype(f30)>{},
         f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
         f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30);
-  } else if constexpr (N == 32) {
+  }
+};
+
+template <>
+struct FieldBinder<32> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
            f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31] = t;
     return visit(TypeList<decltype(f0), decltype(f1), decltype(f2), decltype(f3), decltype(f4),
@@ -268,7 +466,13 @@ constexpr decltype(auto) withFields(T& t, F&& visit) {
                           decltype(f30), decltype(f31)>{},
                  f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17,
                  f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31);
-  } else if constexpr (N == 33) {
+  }
+};
+
+template <>
+struct FieldBinder<33> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
            f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32] = t;
     return visit(TypeList<decltype(f0), decltype(f1), decltype(f2), decltype(f3), decltype(f4),
@@ -280,7 +484,13 @@ constexpr decltype(auto) withFields(T& t, F&& visit) {
                           decltype(f30), decltype(f31), decltype(f32)>{},
                  f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17,
                  f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32);
-  } else if constexpr (N == 34) {
+  }
+};
+
+template <>
+struct FieldBinder<34> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
            f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33] = t;
     return visit(TypeList<decltype(f0), decltype(f1), decltype(f2), decltype(f3), decltype(f4),
@@ -292,7 +502,13 @@ constexpr decltype(auto) withFields(T& t, F&& visit) {
                           decltype(f30), decltype(f31), decltype(f32), decltype(f33)>{},
                  f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17,
                  f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33);
-  } else if constexpr (N == 35) {
+  }
+};
+
+template <>
+struct FieldBinder<35> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
            f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34] = t;
     return visit(
@@ -305,7 +521,13 @@ constexpr decltype(auto) withFields(T& t, F&& visit) {
                  decltype(f31), decltype(f32), decltype(f33), decltype(f34)>{},
         f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
         f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34);
-  } else if constexpr (N == 36) {
+  }
+};
+
+template <>
+struct FieldBinder<36> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
            f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35] = t;
     return visit(
@@ -318,7 +540,13 @@ constexpr decltype(auto) withFields(T& t, F&& visit) {
                  decltype(f31), decltype(f32), decltype(f33), decltype(f34), decltype(f35)>{},
         f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
         f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35);
-  } else if constexpr (N == 37) {
+  }
+};
+
+template <>
+struct FieldBinder<37> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
            f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36] = t;
     return visit(TypeList<decltype(f0), decltype(f1), decltype(f2), decltype(f3), decltype(f4),
@@ -332,7 +560,13 @@ constexpr decltype(auto) withFields(T& t, F&& visit) {
                  f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17,
                  f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33,
                  f34, f35, f36);
-  } else if constexpr (N == 38) {
+  }
+};
+
+template <>
+struct FieldBinder<38> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
            f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36,
            f37] = t;
@@ -347,7 +581,13 @@ constexpr decltype(auto) withFields(T& t, F&& visit) {
                  f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17,
                  f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33,
                  f34, f35, f36, f37);
-  } else if constexpr (N == 39) {
+  }
+};
+
+template <>
+struct FieldBinder<39> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
            f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
            f38] = t;
@@ -362,7 +602,13 @@ constexpr decltype(auto) withFields(T& t, F&& visit) {
                  f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17,
                  f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33,
                  f34, f35, f36, f37, f38);
-  } else if constexpr (N == 40) {
+  }
+};
+
+template <>
+struct FieldBinder<40> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
            f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
            f38, f39] = t;
@@ -378,7 +624,13 @@ constexpr decltype(auto) withFields(T& t, F&& visit) {
         f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
         f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
         f38, f39);
-  } else if constexpr (N == 41) {
+  }
+};
+
+template <>
+struct FieldBinder<41> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
            f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
            f38, f39, f40] = t;
@@ -394,7 +646,13 @@ constexpr decltype(auto) withFields(T& t, F&& visit) {
         f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
         f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
         f38, f39, f40);
-  } else if constexpr (N == 42) {
+  }
+};
+
+template <>
+struct FieldBinder<42> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
            f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
            f38, f39, f40, f41] = t;
@@ -410,7 +668,13 @@ constexpr decltype(auto) withFields(T& t, F&& visit) {
                  f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17,
                  f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33,
                  f34, f35, f36, f37, f38, f39, f40, f41);
-  } else if constexpr (N == 43) {
+  }
+};
+
+template <>
+struct FieldBinder<43> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
            f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
            f38, f39, f40, f41, f42] = t;
@@ -426,7 +690,13 @@ constexpr decltype(auto) withFields(T& t, F&& visit) {
                  f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17,
                  f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33,
                  f34, f35, f36, f37, f38, f39, f40, f41, f42);
-  } else if constexpr (N == 44) {
+  }
+};
+
+template <>
+struct FieldBinder<44> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
            f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
            f38, f39, f40, f41, f42, f43] = t;
@@ -442,7 +712,13 @@ constexpr decltype(auto) withFields(T& t, F&& visit) {
                  f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17,
                  f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33,
                  f34, f35, f36, f37, f38, f39, f40, f41, f42, f43);
-  } else if constexpr (N == 45) {
+  }
+};
+
+template <>
+struct FieldBinder<45> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
            f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
            f38, f39, f40, f41, f42, f43, f44] = t;
@@ -459,7 +735,13 @@ constexpr decltype(auto) withFields(T& t, F&& visit) {
         f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
         f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
         f38, f39, f40, f41, f42, f43, f44);
-  } else if constexpr (N == 46) {
+  }
+};
+
+template <>
+struct FieldBinder<46> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
            f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
            f38, f39, f40, f41, f42, f43, f44, f45] = t;
@@ -476,7 +758,13 @@ constexpr decltype(auto) withFields(T& t, F&& visit) {
         f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
         f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
         f38, f39, f40, f41, f42, f43, f44, f45);
-  } else if constexpr (N == 47) {
+  }
+};
+
+template <>
+struct FieldBinder<47> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
            f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
            f38, f39, f40, f41, f42, f43, f44, f45, f46] = t;
@@ -493,7 +781,13 @@ constexpr decltype(auto) withFields(T& t, F&& visit) {
                  f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17,
                  f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33,
                  f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46);
-  } else if constexpr (N == 48) {
+  }
+};
+
+template <>
+struct FieldBinder<48> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
            f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
            f38, f39, f40, f41, f42, f43, f44, f45, f46, f47] = t;
@@ -510,7 +804,13 @@ constexpr decltype(auto) withFields(T& t, F&& visit) {
                  f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17,
                  f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33,
                  f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47);
-  } else if constexpr (N == 49) {
+  }
+};
+
+template <>
+struct FieldBinder<49> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
            f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
            f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48] = t;
@@ -527,7 +827,13 @@ constexpr decltype(auto) withFields(T& t, F&& visit) {
                  f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17,
                  f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33,
                  f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48);
-  } else if constexpr (N == 50) {
+  }
+};
+
+template <>
+struct FieldBinder<50> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
            f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
            f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49] = t;
@@ -545,7 +851,13 @@ constexpr decltype(auto) withFields(T& t, F&& visit) {
         f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
         f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
         f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49);
-  } else if constexpr (N == 51) {
+  }
+};
+
+template <>
+struct FieldBinder<51> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
            f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
            f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50] = t;
@@ -563,7 +875,13 @@ constexpr decltype(auto) withFields(T& t, F&& visit) {
         f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
         f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
         f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50);
-  } else if constexpr (N == 52) {
+  }
+};
+
+template <>
+struct FieldBinder<52> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
            f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
            f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51] = t;
@@ -582,7 +900,13 @@ constexpr decltype(auto) withFields(T& t, F&& visit) {
                  f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33,
                  f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49,
                  f50, f51);
-  } else if constexpr (N == 53) {
+  }
+};
+
+template <>
+struct FieldBinder<53> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
            f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
            f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52] = t;
@@ -601,7 +925,13 @@ constexpr decltype(auto) withFields(T& t, F&& visit) {
                  f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33,
                  f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49,
                  f50, f51, f52);
-  } else if constexpr (N == 54) {
+  }
+};
+
+template <>
+struct FieldBinder<54> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
            f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
            f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53] = t;
@@ -620,7 +950,13 @@ constexpr decltype(auto) withFields(T& t, F&& visit) {
                  f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33,
                  f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49,
                  f50, f51, f52, f53);
-  } else if constexpr (N == 55) {
+  }
+};
+
+template <>
+struct FieldBinder<55> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
            f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
            f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54] = t;
@@ -639,7 +975,13 @@ constexpr decltype(auto) withFields(T& t, F&& visit) {
         f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
         f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
         f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54);
-  } else if constexpr (N == 56) {
+  }
+};
+
+template <>
+struct FieldBinder<56> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
            f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
            f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54,
@@ -659,7 +1001,13 @@ constexpr decltype(auto) withFields(T& t, F&& visit) {
         f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
         f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
         f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55);
-  } else if constexpr (N == 57) {
+  }
+};
+
+template <>
+struct FieldBinder<57> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
            f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
            f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
@@ -680,7 +1028,13 @@ constexpr decltype(auto) withFields(T& t, F&& visit) {
                  f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33,
                  f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49,
                  f50, f51, f52, f53, f54, f55, f56);
-  } else if constexpr (N == 58) {
+  }
+};
+
+template <>
+struct FieldBinder<58> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
            f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
            f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
@@ -701,7 +1055,13 @@ constexpr decltype(auto) withFields(T& t, F&& visit) {
                  f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33,
                  f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49,
                  f50, f51, f52, f53, f54, f55, f56, f57);
-  } else if constexpr (N == 59) {
+  }
+};
+
+template <>
+struct FieldBinder<59> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
            f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
            f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
@@ -722,7 +1082,13 @@ constexpr decltype(auto) withFields(T& t, F&& visit) {
                  f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33,
                  f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49,
                  f50, f51, f52, f53, f54, f55, f56, f57, f58);
-  } else if constexpr (N == 60) {
+  }
+};
+
+template <>
+struct FieldBinder<60> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
            f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
            f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
@@ -744,7 +1110,13 @@ constexpr decltype(auto) withFields(T& t, F&& visit) {
         f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
         f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
         f56, f57, f58, f59);
-  } else if constexpr (N == 61) {
+  }
+};
+
+template <>
+struct FieldBinder<61> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
            f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
            f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
@@ -766,7 +1138,13 @@ constexpr decltype(auto) withFields(T& t, F&& visit) {
         f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
         f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
         f56, f57, f58, f59, f60);
-  } else if constexpr (N == 62) {
+  }
+};
+
+template <>
+struct FieldBinder<62> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
            f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
            f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
@@ -788,7 +1166,13 @@ constexpr decltype(auto) withFields(T& t, F&& visit) {
                  f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33,
                  f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49,
                  f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61);
-  } else if constexpr (N == 63) {
+  }
+};
+
+template <>
+struct FieldBinder<63> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
            f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
            f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
@@ -810,7 +1194,13 @@ constexpr decltype(auto) withFields(T& t, F&& visit) {
                  f18, f19, f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33,
                  f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49,
                  f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62);
-  } else if constexpr (N == 64) {
+  }
+};
+
+template <>
+struct FieldBinder<64> {
+  template <class T, class F>
+  static constexpr decltype(auto) bind(T& t, F& visit) {
     auto& [f0, f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12, f13, f14, f15, f16, f17, f18, f19,
            f20, f21, f22, f23, f24, f25, f26, f27, f28, f29, f30, f31, f32, f33, f34, f35, f36, f37,
            f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49, f50, f51, f52, f53, f54, f55,
@@ -833,6 +1223,14 @@ constexpr decltype(auto) withFields(T& t, F&& visit) {
                  f34, f35, f36, f37, f38, f39, f40, f41, f42, f43, f44, f45, f46, f47, f48, f49,
                  f50, f51, f52, f53, f54, f55, f56, f57, f58, f59, f60, f61, f62, f63);
   }
+};
+
+// visit(TypeList<declared type of each field...>{}, field...) for `t`, which
+// has exactly N fields.
+template <std::size_t N, class T, class F>
+constexpr decltype(auto) withFields(T& t, F&& visit) {
+  static_assert(N <= maxFields);
+  return FieldBinder<N>::bind(t, visit);
 }
 
 // The fields of `t`, which has exactly N fields, as a tuple of references.

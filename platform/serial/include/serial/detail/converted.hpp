@@ -78,9 +78,9 @@ template <class Conversion, FixedWidthSerialize U>
 struct ConvertedCodec<Conversion, U> {
   using Value = typename Conversion::Value;
   static constexpr std::size_t fixedSize = SerializeImpl<U>::fixedSize;
-  static constexpr OptionalLayout swapLayout = [] {
+  static constexpr SwapLayout swapLayout = [] {
     if constexpr (requires { requires Conversion::keepsMemory; }) return swapLayoutOf<U>;
-    return OptionalLayout();
+    return SwapLayout();
   }();
 
   static void encode(std::byte* p, const Value& x) {

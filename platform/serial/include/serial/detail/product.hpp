@@ -218,11 +218,11 @@ template <class Access, class... Cs>
 struct FixedProductCodec<Access, std::tuple<Cs...>> : VariableProductCodec<Access> {
   using Value = typename Access::Value;
   static constexpr std::size_t fixedSize = (std::size_t{SerializeImpl<Cs>::fixedSize} + ...);
-  static constexpr OptionalLayout swapLayout = [] {
+  static constexpr SwapLayout swapLayout = [] {
     if constexpr (requires { requires Access::inMemoryOrder; }) {
       return layoutInRow({swapLayoutOf<Cs>...});
     }
-    return OptionalLayout();
+    return SwapLayout();
   }();
 
   static void encode(std::byte* p, const Value& x) {

@@ -20,7 +20,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
-#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -34,7 +33,8 @@ struct SerializeImpl;
 namespace detail {
 
 // The fields of a value, back to back from its first byte: all of one
-// width, or each listed.
+// width, or each listed. No fields is no layout: a plain value rather than
+// a std::optional, which every unit would instantiate while parsing.
 struct SwapLayout {
   // A value of more fields of differing widths is not listed, and so has no
   // layout: its records would be shuffled field by field in any case.
@@ -47,6 +47,9 @@ struct SwapLayout {
 
   static constexpr SwapLayout scalar(std::size_t w) noexcept { return {1, w, {}}; }
 
+  // Whether there is a layout.
+  constexpr explicit operator bool() const noexcept { return fields != 0; }
+
   constexpr std::size_t widthOf(std::size_t i) const noexcept {
     return width != 0 ? width : listed[i];
   }
@@ -58,34 +61,32 @@ struct SwapLayout {
   }
 };
 
-using OptionalLayout = std::optional<SwapLayout>;
-
 // a's fields, then b's.
-constexpr OptionalLayout concatLayouts(const OptionalLayout& a, const OptionalLayout& b) noexcept {
-  if (!a || !b) return std::nullopt;
-  if (a->width != 0 && a->width == b->width) return SwapLayout{a->fields + b->fields, a->width, {}};
-  if (a->fields + b->fields > SwapLayout::kMaxListed) return std::nullopt;
-  SwapLayout both{a->fields + b->fields, 0, {}};
-  for (std::size_t i = 0; i < a->fields; ++i)
-    both.listed[i] = static_cast<std::uint8_t>(a->widthOf(i));
-  for (std::size_t i = 0; i < b->fields; ++i)
-    both.listed[a->fields + i] = static_cast<std::uint8_t>(b->widthOf(i));
+constexpr SwapLayout concatLayouts(const SwapLayout& a, const SwapLayout& b) noexcept {
+  if (!a || !b) return {};
+  if (a.width != 0 && a.width == b.width) return {a.fields + b.fields, a.width, {}};
+  if (a.fields + b.fields > SwapLayout::kMaxListed) return {};
+  SwapLayout both{a.fields + b.fields, 0, {}};
+  for (std::size_t i = 0; i < a.fields; ++i)
+    both.listed[i] = static_cast<std::uint8_t>(a.widthOf(i));
+  for (std::size_t i = 0; i < b.fields; ++i)
+    both.listed[a.fields + i] = static_cast<std::uint8_t>(b.widthOf(i));
   return both;
 }
 
 // n values of `a` in a row.
-constexpr OptionalLayout repeatLayout(const OptionalLayout& a, std::size_t n) noexcept {
-  if (!a || n == 0) return std::nullopt;
-  if (a->width != 0) return SwapLayout{a->fields * n, a->width, {}};
-  OptionalLayout all = a;
+constexpr SwapLayout repeatLayout(const SwapLayout& a, std::size_t n) noexcept {
+  if (!a || n == 0) return {};
+  if (a.width != 0) return {a.fields * n, a.width, {}};
+  SwapLayout all = a;
   for (std::size_t i = 1; i < n && all; ++i) all = concatLayouts(all, a);
   return all;
 }
 
 // The layouts of `parts`, one after the other.
-constexpr OptionalLayout layoutInRow(std::initializer_list<OptionalLayout> parts) noexcept {
-  if (parts.size() == 0) return std::nullopt;
-  OptionalLayout all = *parts.begin();
+constexpr SwapLayout layoutInRow(std::initializer_list<SwapLayout> parts) noexcept {
+  if (parts.size() == 0) return {};
+  SwapLayout all = *parts.begin();
   for (auto part = parts.begin() + 1; part != parts.end(); ++part) all = concatLayouts(all, *part);
   return all;
 }
@@ -93,22 +94,22 @@ constexpr OptionalLayout layoutInRow(std::initializer_list<OptionalLayout> parts
 // T's layout: the one its codec declares, when T's memory and its bytes on
 // the wire are that many bytes, from T's first, and copying them makes a T.
 template <class T>
-inline constexpr OptionalLayout swapLayoutOf = [] {
+inline constexpr SwapLayout swapLayoutOf = [] {
   if constexpr (std::is_trivially_copyable_v<T> && std::is_standard_layout_v<T> && requires {
-                  { SerializeImpl<T>::swapLayout } -> std::convertible_to<OptionalLayout>;
+                  { SerializeImpl<T>::swapLayout } -> std::convertible_to<SwapLayout>;
                   { SerializeImpl<T>::fixedSize } -> std::convertible_to<std::size_t>;
                 }) {
-    constexpr OptionalLayout layout = SerializeImpl<T>::swapLayout;
-    if (layout && layout->size() == sizeof(T) && SerializeImpl<T>::fixedSize == sizeof(T)) {
+    constexpr SwapLayout layout = SerializeImpl<T>::swapLayout;
+    if (layout && layout.size() == sizeof(T) && SerializeImpl<T>::fixedSize == sizeof(T)) {
       return layout;
     }
   }
-  return OptionalLayout();
+  return SwapLayout();
 }();
 
 // Values converted a run at a time.
 template <class T>
-concept SwappedInBulk = (swapLayoutOf<T>.has_value());
+concept SwappedInBulk = (swapLayoutOf<T>.fields != 0);
 
 // Runs shorter than this many bytes are converted inline: the kernels'
 // call costs more than such a run (a record's few numbers, say), and the
@@ -120,7 +121,7 @@ inline constexpr std::size_t kInlineRunBelow = 64;
 // alignment; they must not overlap.
 template <SwappedInBulk T>
 void swapRun(std::byte* dst, const std::byte* src, std::size_t n) noexcept {
-  static constexpr SwapLayout layout = *swapLayoutOf<T>;
+  static constexpr SwapLayout layout = swapLayoutOf<T>;
   if constexpr (layout.width != 0) {
     constexpr std::size_t w = layout.width;
     if (std::endian::native == std::endian::little && n * sizeof(T) < kInlineRunBelow) {
