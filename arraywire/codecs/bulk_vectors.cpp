@@ -135,7 +135,7 @@ class BulkReader {
 
 using BulkMachine = serial::Machine<BulkVector, BulkReader>;
 
-BulkOutcome outcomeOf(serial::Result<BulkVector>&& result) {
+BulkOutcome outcomeOf(const BulkVector::Kind& kind, serial::Result<BulkVector>&& result) {
   using State = BulkOutcome::State;
   serial::detail::MachineOwner none(nullptr, nullptr);
   if (auto* done = std::get_if<serial::Done<BulkVector>>(&result)) {
@@ -143,19 +143,22 @@ BulkOutcome outcomeOf(serial::Result<BulkVector>&& result) {
   }
   if (auto* partial = std::get_if<serial::Partial<BulkVector>>(&result)) {
     return {State::partial,
-            std::nullopt,
+            BulkVector(kind),
             {},
             serial::detail::PartialAccess::release(std::move(*partial)),
             {}};
   }
-  return {
-      State::failed, std::nullopt, {}, std::move(none), std::move(std::get<serial::Fail>(result))};
+  return {State::failed,
+          BulkVector(kind),
+          {},
+          std::move(none),
+          std::move(std::get<serial::Fail>(result))};
 }
 
 }  // namespace
 
-BulkOutcome::BulkOutcome(State s, std::optional<BulkVector> v, serial::Bytes r,
-                         serial::detail::MachineOwner m, serial::Fail f) noexcept
+BulkOutcome::BulkOutcome(State s, BulkVector v, serial::Bytes r, serial::detail::MachineOwner m,
+                         serial::Fail f) noexcept
     : state(s),
       value(std::move(v)),
       rest(std::move(r)),
@@ -172,16 +175,16 @@ void putBulk(serial::Builder& out, std::size_t size, std::size_t fieldWidth, con
 }
 
 BulkOutcome runBulkPartial(const BulkVector::Kind& kind, serial::Bytes first) {
-  return outcomeOf(BulkMachine::run(BulkReader(kind), std::move(first)));
+  return outcomeOf(kind, BulkMachine::run(BulkReader(kind), std::move(first)));
 }
 
 BulkOutcome runBulkWhole(const BulkVector::Kind& kind, serial::Bytes input) {
-  return outcomeOf(serial::detail::runGetWhole(BulkReader(kind), std::move(input)));
+  return outcomeOf(kind, serial::detail::runGetWhole(BulkReader(kind), std::move(input)));
 }
 
-BulkOutcome feedBulk(serial::detail::MachineOwner machine, serial::detail::ChunkSource source,
-                     bool untilSettled) {
-  return outcomeOf(BulkMachine::feed(std::move(machine), source, untilSettled));
+BulkOutcome feedBulk(const BulkVector::Kind& kind, serial::detail::MachineOwner machine,
+                     serial::detail::ChunkSource source, bool untilSettled) {
+  return outcomeOf(kind, BulkMachine::feed(std::move(machine), source, untilSettled));
 }
 
 }  // namespace arraywire::detail

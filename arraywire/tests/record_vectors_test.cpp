@@ -35,6 +35,12 @@ struct Flags {
   std::uint8_t bits;
   friend bool operator==(const Flags&, const Flags&) = default;
 };
+// A vector of them read inside another reader: by the array reader.
+struct Path {
+  std::vector<Point> points;
+  std::uint8_t closed;
+  friend bool operator==(const Path&, const Path&) = default;
+};
 // Mixed widths: read by the array reader, not the compiled one.
 struct Tagged {
   std::int32_t value;
@@ -52,6 +58,8 @@ template <>
 struct serial::SerializeImpl<Flags> : serial::Fields<Flags> {};
 template <>
 struct serial::SerializeImpl<Tagged> : serial::Fields<Tagged> {};
+template <>
+struct serial::SerializeImpl<Path> : serial::Fields<Path> {};
 
 namespace {
 
@@ -187,6 +195,41 @@ TEST(RecordVectors, FailuresAndLeftoversLikeTheArrayReader) {
   const auto fail = failureOf(serial::runGet(serial::get<std::vector<Point>>(),
                                              serial::Bytes::copy(whole.span().first(30))));
   EXPECT_EQ(fail.offset, 24u);
+}
+
+// Wrapped or nested, the vector is read by the array reader, whole and in
+// chunks, and a count limit or a label reaches it.
+TEST(RecordVectors, WrappedOrNestedReadByTheArrayReader) {
+  const std::vector<Path> paths = {{{{1, -2}, {3, 4}}, 1}, {{}, 0}, {{{5, 6}}, 1}};
+  const serial::Bytes bytes = build([&](serial::Builder& out) { serial::put(out, paths); });
+  const Start<std::vector<Path>> start = [](serial::Bytes b) {
+    return serial::runGetPartial(serial::get<std::vector<Path>>(), std::move(b));
+  };
+  for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
+    EXPECT_EQ(doneOf(runChunkedFrom(start, bytes, {cut})).value, paths) << "cut at " << cut;
+  }
+  const std::vector<std::vector<Point>> nested = {{{7, 8}}, {}, {{-1, -1}, {0, 9}}};
+  EXPECT_EQ(doneOf(serial::runGet(serial::get<std::vector<std::vector<Point>>>(),
+                                  build([&](serial::Builder& out) { serial::put(out, nested); })))
+                .value,
+            nested);
+  const auto limited = [](serial::Bytes b) {
+    return serial::runGetPartial(
+        serial::label("points", serial::withCountLimit(1, serial::get<std::vector<Point>>())),
+        std::move(b));
+  };
+  const serial::Bytes two = encodeVector(std::vector<Point>{{1, 2}, {3, 4}});
+  for (std::size_t cut : {std::size_t{0}, std::size_t{4}, std::size_t{8}}) {
+    const auto fail = failureOf(runChunkedFrom(limited, two, {cut}));
+    EXPECT_EQ(fail,
+              (serial::Fail{"Failed reading: element count 2 exceeds the limit of 1", {"points"}}))
+        << "cut at " << cut;
+    EXPECT_EQ(fail.offset, 0u) << "cut at " << cut;
+  }
+  EXPECT_EQ(
+      doneOf(serial::runGet(serial::withCountLimit(2, serial::get<std::vector<Point>>()), two))
+          .value.size(),
+      2u);
 }
 
 TEST(RecordVectors, OnlyOneFieldWidthTakesTheCompiledReader) {

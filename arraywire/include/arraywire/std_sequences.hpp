@@ -25,6 +25,7 @@
 #include <vector>
 
 #include <arraywire/detail/assembly.hpp>
+#include <arraywire/detail/bulk_vectors.hpp>
 #include <arraywire/detail/count.hpp>
 #include <arraywire/detail/put_elements.hpp>
 #include <arraywire/detail/vector_reader.hpp>
@@ -86,8 +87,12 @@ struct SerializeImpl<std::vector<T, A>> {
   }
   // Spelled out, not deduced: asking whether a vector has a codec then
   // instantiates no reader.
-  static arraywire::detail::VectorReader<std::vector<T, A>, decltype(serial::get<T>())> get() {
-    return arraywire::genericGetVector<std::vector<T, A>>();
+  static arraywire::detail::StdVectorReader<T, A> get() {
+    if constexpr (std::same_as<decltype(get()), arraywire::detail::BulkVectorReader<T>>) {
+      return {};
+    } else {
+      return arraywire::genericGetVector<std::vector<T, A>>();
+    }
   }
 };
 
@@ -106,5 +111,4 @@ struct SerializeImpl<S> {
 
 }  // namespace serial
 
-#include <arraywire/detail/bulk_vectors.hpp>
 #include <arraywire/detail/compiled_codecs.hpp>

@@ -11,6 +11,7 @@
 // hands over its vector. Included by arraywire/std_sequences.hpp.
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <new>
 #include <optional>
@@ -20,11 +21,16 @@
 #include <vector>
 
 #include <arraywire/detail/assembly.hpp>
+#include <arraywire/detail/count.hpp>
+#include <arraywire/detail/vector_reader.hpp>
 #include <serial/builder.hpp>
 #include <serial/bytes.hpp>
+#include <serial/codec.hpp>
 #include <serial/compiled.hpp>
 #include <serial/detail/swap_layout.hpp>
+#include <serial/input.hpp>
 #include <serial/run.hpp>
+#include <serial/task.hpp>
 
 namespace arraywire::detail {
 
@@ -103,19 +109,53 @@ inline constexpr BulkVector::Kind kBulkKind{
     &BulkOps<T>::append,
 };
 
+// The reader of std::vector<T>, what get<std::vector<T>>() returns: empty,
+// so that making it compiles nothing of T's codec where the drivers run the
+// compiled reader in its place. Read inside another reader it is the generic
+// one, compiled only then.
+template <class T>
+class BulkVectorReader {
+ public:
+  using value_type = std::vector<T>;
+  static constexpr std::size_t minSize = kCountSize;
+
+  std::optional<value_type> tryRead(serial::Input& in) const { return generic().tryRead(in); }
+  bool tryReadInto(serial::Input& in, value_type& out) const {
+    return generic().tryReadInto(in, out);
+  }
+  serial::Task<value_type> read(serial::Input& in) const { return generic().read(in); }
+
+ private:
+  // Static: the coroutine that read returns refers to its reader, which
+  // must outlive it.
+  static const auto& generic() {
+    static const VectorReader<value_type, decltype(serial::get<T>())> reader(serial::get<T>());
+    return reader;
+  }
+};
+
+// The type of get<std::vector<T, A>>().
+template <class T, class A>
+using StdVectorReader =
+    std::conditional_t<BulkRecord<T> && std::same_as<std::vector<T, A>, std::vector<T>>,
+                       BulkVectorReader<T>,
+                       VectorReader<std::vector<T, A>, decltype(serial::get<T>())>>;
+
 // What the compiled reader's drivers return, a plain record rather than a
 // serial::Result so that a unit turning it into its own instantiates no
 // variant of it: Done (value, rest), Partial (machine) or Fail (failure).
+// The value is there in every state, empty unless Done, so that the unit
+// compiles no optional of it.
 struct BulkOutcome {
   enum class State { done, partial, failed };
 
-  BulkOutcome(State s, std::optional<BulkVector> v, serial::Bytes r, serial::detail::MachineOwner m,
+  BulkOutcome(State s, BulkVector v, serial::Bytes r, serial::detail::MachineOwner m,
               serial::Fail f) noexcept;
   BulkOutcome(BulkOutcome&&) = delete;
   ~BulkOutcome();
 
   State state;
-  std::optional<BulkVector> value;
+  BulkVector value;
   serial::Bytes rest;
   serial::detail::MachineOwner machine;
   serial::Fail failure;
@@ -131,8 +171,8 @@ void putBulk(serial::Builder& out, std::size_t size, std::size_t fieldWidth, con
 // for any T of `kind`, and the resumption of the Partial of either.
 BulkOutcome runBulkPartial(const BulkVector::Kind& kind, serial::Bytes first);
 BulkOutcome runBulkWhole(const BulkVector::Kind& kind, serial::Bytes input);
-BulkOutcome feedBulk(serial::detail::MachineOwner machine, serial::detail::ChunkSource source,
-                     bool untilSettled);
+BulkOutcome feedBulk(const BulkVector::Kind& kind, serial::detail::MachineOwner machine,
+                     serial::detail::ChunkSource source, bool untilSettled);
 
 // std::vector<T>'s compiled codec.
 template <class T>
@@ -157,7 +197,7 @@ struct BulkVectorCodec {
  private:
   static serial::Result<V> resume(serial::detail::MachineOwner machine,
                                   serial::detail::ChunkSource source, bool untilSettled) {
-    return adopt(feedBulk(std::move(machine), source, untilSettled));
+    return adopt(feedBulk(kBulkKind<T>, std::move(machine), source, untilSettled));
   }
 
   static serial::Result<V> adopt(BulkOutcome&& outcome) {
@@ -175,7 +215,7 @@ struct BulkVectorCodec {
     if (outcome.state == BulkOutcome::State::done) {
       return serial::Result<V>(
           std::in_place_index<0>,
-          serial::Done<V>{std::move(*std::launder(static_cast<V*>(outcome.value->get()))),
+          serial::Done<V>{std::move(*std::launder(static_cast<V*>(outcome.value.get()))),
                           std::move(outcome.rest)});
     }
     return serial::Result<V>(std::in_place_index<2>, std::move(outcome.failure));
