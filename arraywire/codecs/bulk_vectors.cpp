@@ -167,6 +167,8 @@ BulkOutcome::BulkOutcome(State s, BulkVector v, serial::Bytes r, serial::detail:
 
 BulkOutcome::~BulkOutcome() = default;
 
+TakenFailure::operator serial::Fail() const noexcept { return std::move(outcome.failure); }
+
 void putBulk(serial::Builder& out, std::size_t size, std::size_t fieldWidth, const std::byte* data,
              std::size_t n) {
   putFixedWidthOf(out, n, size, [&](std::byte* p, std::size_t i, std::size_t run) {

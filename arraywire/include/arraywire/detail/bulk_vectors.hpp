@@ -161,6 +161,14 @@ struct BulkOutcome {
   serial::Fail failure;
 };
 
+// The failure of a failed outcome, taken out of it: made in the library,
+// where the Result that holds it places it, so that no unit compiles a
+// move of a Fail (see BulkVectorCodec::DoneFrom).
+struct TakenFailure {
+  BulkOutcome& outcome;
+  operator serial::Fail() const noexcept;
+};
+
 // Writes the n elements of `size` bytes at `data`, fields of `fieldWidth` bytes, as put writes a
 // std::vector of them. It needs no Kind, so a unit that only writes compiles nothing of the
 // vector's growth.
@@ -208,17 +216,25 @@ struct BulkVectorCodec {
     return settled(std::move(outcome));
   }
 
+  // What a Result's Done is made from: converted where the variant places
+  // it, the value initialises the alternative directly (GCC elides the
+  // move), so that the unit compiles no move of a Done.
+  struct DoneFrom {
+    BulkOutcome& outcome;
+    operator serial::Done<V>() const {
+      return {std::move(*std::launder(static_cast<V*>(outcome.value.get()))),
+              std::move(outcome.rest)};
+    }
+  };
+
   // The outcome of a read that has ended: Done or Fail.
   static serial::Result<V> settled(BulkOutcome&& outcome) {
     // Each alternative by its index: converting to the variant would
     // compile its overload set of alternatives for V.
     if (outcome.state == BulkOutcome::State::done) {
-      return serial::Result<V>(
-          std::in_place_index<0>,
-          serial::Done<V>{std::move(*std::launder(static_cast<V*>(outcome.value.get()))),
-                          std::move(outcome.rest)});
+      return serial::Result<V>(std::in_place_index<0>, DoneFrom{outcome});
     }
-    return serial::Result<V>(std::in_place_index<2>, std::move(outcome.failure));
+    return serial::Result<V>(std::in_place_index<2>, TakenFailure{outcome});
   }
 };
 
