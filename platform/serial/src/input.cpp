@@ -17,16 +17,6 @@
 
 namespace serial {
 
-Input::Input(Bytes first) { setWindow(std::move(first)); }
-
-Input::Input(Bytes whole, const Input& outer) {
-  setWindow(std::move(whole));
-  more_ = false;
-  countLimit_ = outer.countLimit_;
-}
-
-Input::~Input() = default;
-
 void Input::skip(std::size_t n) {
   while (n > available()) {
     n -= available();

@@ -35,21 +35,21 @@ class Input {
   /// The count limit when none has been set: no limit on element counts.
   static constexpr std::uint64_t kNoCountLimit = std::numeric_limits<std::uint64_t>::max();
 
-  // The constructors and the destructor are out of line: inline, they would
-  // instantiate the chunk queue's destruction in every unit. They run once
-  // per read, or per record read on its own bytes.
-
   /// An input whose first chunk is `first`, to which the driver feeds the rest.
-  explicit Input(Bytes first);
+  explicit Input(Bytes first) { setWindow(std::move(first)); }
   /// All of `whole`, read on its own inside a read of `outer` (a record's own bytes): nothing more
   /// comes, and outer's count limit holds. Offsets count from whole's first byte.
-  Input(Bytes whole, const Input& outer);
+  Input(Bytes whole, const Input& outer) {
+    setWindow(std::move(whole));
+    more_ = false;
+    countLimit_ = outer.countLimit_;
+  }
   /// Not copyable: a suspended read refers to its input.
   Input(const Input&) = delete;
   /// Not assignable, as it is not copyable.
   Input& operator=(const Input&) = delete;
   /// Lets go of the chunks; slices taken from them keep theirs alive.
-  ~Input();
+  ~Input() = default;
 
   /// The unread bytes in the window.
   std::size_t available() const noexcept { return static_cast<std::size_t>(end_ - pos_); }
