@@ -109,7 +109,7 @@ inline constexpr SwapLayout swapLayoutOf = [] {
 
 // Values converted a run at a time.
 template <class T>
-concept SwappedInBulk = (swapLayoutOf<T>.fields != 0);
+concept SwappedInBulk = static_cast<bool>(swapLayoutOf<T>);
 
 // Runs shorter than this many bytes are converted inline: the kernels'
 // call costs more than such a run (a record's few numbers, say), and the
